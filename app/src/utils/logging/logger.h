@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <concepts>
 #include <exception>
 #include <memory>
@@ -35,6 +36,27 @@ struct LogError {
     // cause; foreign ones by their demangled type name and what().
     static LogError fromException(const std::exception& error);
 };
+
+// One record as handed to the appenders.
+struct LogRecord {
+    std::chrono::system_clock::time_point time; // microsecond precision
+    LogLevel level = LogLevel::Info;
+    QString loggerName; // "Kiosk" for everything the kiosk writes
+    QString message;    // prefix included
+    std::shared_ptr<const LogError> error;
+    QString stackTrace;
+};
+
+// Receives every record at or above the threshold (file, console, tests).
+class LogAppender {
+public:
+    virtual ~LogAppender() = default;
+    virtual void append(const LogRecord& record) = 0;
+};
+
+// Appenders attached to the process-wide logger; records reach them in call order.
+void addLogAppender(std::shared_ptr<LogAppender> appender);
+void removeLogAppender(const std::shared_ptr<LogAppender>& appender);
 
 // The logging front. Messages may be given as text or, where building the text
 // costs something, as a callable that is only invoked when the level is recorded.
