@@ -3,7 +3,6 @@
 #include "utils/kiosk_exception.h"
 
 #include <QString>
-
 #include <chrono>
 #include <concepts>
 #include <exception>
@@ -21,7 +20,7 @@ enum class LogLevel : int {
     Severe = 1000,
 };
 
-// "FINEST", "FINE", "INFO", "WARNING", "SEVERE", "ALL".
+// "FINEST", "FINE", "INFO", "WARNING", "SEVERE", "ALL"; any other weight as its number.
 QString logLevelName(LogLevel level);
 
 // The error part of a record: written as "### " + typeName + ": " + text,
@@ -52,11 +51,26 @@ class LogAppender {
 public:
     virtual ~LogAppender() = default;
     virtual void append(const LogRecord& record) = 0;
+    // Writes out anything the appender still buffers.
+    virtual void flush() {}
 };
 
 // Appenders attached to the process-wide logger; records reach them in call order.
 void addLogAppender(std::shared_ptr<LogAppender> appender);
 void removeLogAppender(const std::shared_ptr<LogAppender>& appender);
+
+// The record as written to the file and the console, without the final line break:
+// local time, level, logger name, message, then the error, stack trace and cause lines.
+QString formatLogRecord(const LogRecord& record);
+
+// The process-wide threshold; records below it are dropped before any formatting.
+LogLevel logThreshold();
+void setLogThreshold(LogLevel threshold);
+
+namespace detail {
+// Read inline by LogWriter::isLoggable so a dropped record costs one comparison.
+extern int g_logThresholdWeight;
+} // namespace detail
 
 // The logging front. Messages may be given as text or, where building the text
 // costs something, as a callable that is only invoked when the level is recorded.
@@ -116,6 +130,10 @@ public:
 private:
     QString m_prefix;
 };
+
+inline bool LogWriter::isLoggable(LogLevel level) {
+    return static_cast<int>(level) >= detail::g_logThresholdWeight;
+}
 
 // The shared unprefixed logger, created on first use.
 const LoggingAdapter& logger();
