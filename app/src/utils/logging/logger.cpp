@@ -37,8 +37,10 @@ struct AppenderRegistry {
 };
 
 AppenderRegistry& registry() {
-    static AppenderRegistry instance;
-    return instance;
+    // Never destroyed: records logged from other objects' destructors at exit still find
+    // it. Buffered text reaches the file through the exit hook of setupLoggingToFile.
+    static auto* instance = new AppenderRegistry;
+    return *instance;
 }
 
 void dispatch(LogRecord record) {
