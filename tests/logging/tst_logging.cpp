@@ -170,6 +170,21 @@ private slots:
         QCOMPARE(capture.messages(), QStringList{QStringLiteral("shown")});
     }
 
+    void recordLoggedByAnAppenderFollowsTheCurrentOne() {
+        struct Echo : LogAppender {
+            void append(const LogRecord& record) override {
+                if (record.message == QStringLiteral("outer"))
+                    logger().i(QStringLiteral("nested"));
+            }
+        };
+        const auto echo = std::make_shared<Echo>();
+        addLogAppender(echo);
+        test::LogCapture capture;
+        logger().i(QStringLiteral("outer"));
+        removeLogAppender(echo);
+        QCOMPARE(capture.messages(), (QStringList{QStringLiteral("outer"), QStringLiteral("nested")}));
+    }
+
     void lazyMessageBuiltOnlyWhenRecorded() {
         test::LogCapture capture;
         int built = 0;
