@@ -30,8 +30,8 @@ const QString kKioskLoggerName = QStringLiteral("Kiosk");
 
 struct AppenderRegistry {
     std::vector<std::shared_ptr<LogAppender>> appenders;
-    // Records logged while appenders run (an appender's own diagnostics, Qt warnings
-    // raised inside a write) wait here, so every appender still sees call order.
+    // Records logged while appenders run (an appender that logs itself) wait here, so
+    // every appender still sees them in call order.
     std::deque<LogRecord> pending;
     bool dispatching = false;
 };
