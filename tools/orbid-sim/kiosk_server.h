@@ -1,0 +1,55 @@
+// The daemon's kiosk port: accepts kiosk connections on the loopback interface, sends the controller
+// state and the client identity, and answers the kiosk's requests.
+#pragma once
+
+#include "device_simulator.h"
+#include "frame_reader.h"
+
+#include <QObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace orbidsim {
+
+struct ClientIdentity {
+    QString certificatePem;
+    QString privateKeyPem;
+};
+
+class KioskServer : public QObject {
+    Q_OBJECT
+
+public:
+    KioskServer(DeviceSimulator& device, ClientIdentity identity, QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1 (and ::1 where available); port 0 picks a free port, kept for later resumes.
+    bool listen(quint16 port, QString* error);
+    quint16 port() const { return m_port; }
+    // Stops accepting connections (new ones are refused) or resumes; open connections stay.
+    bool setListening(bool listening, QString* error);
+    void dropConnections();
+    // Drops every connection every intervalMs; 0 stops it.
+    void setFlapInterval(int intervalMs);
+    void resendState();
+
+private:
+    void acceptConnections(QTcpServer* server);
+    void readFrom(QTcpSocket* socket);
+    void handleMessage(QTcpSocket* socket, const QJsonObject& message);
+    void handleFilesetRequest(FilesetAction action, const QString& type, const QJsonObject& body);
+    void send(QTcpSocket* socket, const QString& type, const QJsonObject& body);
+    void broadcast(const QString& type, const QJsonObject& body);
+
+    DeviceSimulator& m_device;
+    ClientIdentity m_identity;
+    std::vector<std::unique_ptr<QTcpServer>> m_servers;
+    std::map<QTcpSocket*, FrameReader> m_connections;
+    QTimer m_flapTimer;
+    quint16 m_port = 0;
+};
+
+} // namespace orbidsim
