@@ -1,0 +1,486 @@
+// Runs the built orbid-sim as a separate process and talks to it over real sockets, as the kiosk does.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <memory>
+
+namespace {
+
+QString simulatorPath() {
+    return qEnvironmentVariable("KIOSK_BIN_DIR") + QStringLiteral("/orbid-sim");
+}
+
+// Three filesets are enough to play every action: 501 not installed, 502 installed, 503 a store app.
+const char* const kFixtureCatalogue = R"({
+  "controllerState": {
+    "connected": true, "enrolled": true, "lockedStatus": false, "trackingState": "Tracked",
+    "deviceId": "TEST-DEVICE",
+    "fileset": [
+      {"filesetId": 1, "filesetRevisionId": 501, "status": "NOT_INSTALLED", "progress": 0.0, "isVpp": false,
+       "kioskInfo": {"title": "Plain App", "filesetType": "TypeNormalFileset"}},
+      {"filesetId": 2, "filesetRevisionId": 502, "status": "INSTALLED", "progress": 1.0, "isVpp": false,
+       "kioskInfo": {"title": "Installed App", "filesetType": "TypeNormalFileset"}},
+      {"filesetId": 3, "filesetRevisionId": 503, "status": "NOT_INSTALLED", "progress": 0.0, "isVpp": true,
+       "kioskInfo": {"title": "Store App", "filesetType": "TypeAppStoreMacApp"}}
+    ]
+  },
+  "notifications": [{"messageId": 5, "title": "Hello", "author": "IT", "body": "Welcome", "expiresInSeconds": 3600}]
+})";
+
+// One simulator process with its parsed ports; quits it on destruction.
+class Simulator {
+public:
+    explicit Simulator(const QStringList& extraArguments) {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(simulatorPath(),
+                        QStringList{"--port", "0", "--control-port", "0", "--http-port", "0"} +
+                            extraArguments);
+        static const QRegularExpression listening(
+            QStringLiteral("^orbid-sim: listening kiosk=(\\d+) control=(\\d+) http=(\\d+)$"));
+        while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_output += line + '\n';
+                if (const auto match = listening.match(line); match.hasMatch()) {
+                    kioskPort = match.captured(1).toUShort();
+                    m_control.connectToHost(QHostAddress::LocalHost, match.captured(2).toUShort());
+                    m_control.waitForConnected(5000);
+                    return;
+                }
+            }
+        }
+    }
+    ~Simulator() {
+        if (m_control.state() == QAbstractSocket::ConnectedState)
+            command(QStringLiteral("quit"));
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+
+    bool started() const { return kioskPort != 0 && m_control.state() == QAbstractSocket::ConnectedState; }
+
+    QString command(const QString& line) {
+        m_control.write(line.toUtf8() + '\n');
+        while (!m_control.canReadLine()) {
+            if (!m_control.waitForReadyRead(5000))
+                return QStringLiteral("(no answer)");
+        }
+        return QString::fromUtf8(m_control.readLine()).trimmed();
+    }
+
+    QString output() {
+        m_process.waitForReadyRead(200);
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+
+    quint16 kioskPort = 0;
+
+private:
+    QProcess m_process;
+    QTcpSocket m_control;
+    QString m_output;
+};
+
+// The kiosk's end of the link: frames of a 4-byte big-endian length and a JSON object.
+class KioskClient {
+public:
+    explicit KioskClient(quint16 port) {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        m_socket.waitForConnected(5000);
+    }
+
+    bool connected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+
+    void send(const QString& type, const QJsonObject& body) {
+        // Written the way the kiosk writes it: every body key, null except the one carried.
+        QJsonObject envelope{{"msgType", type}};
+        for (const char* key : {"controllerState", "installReq", "uninstallReq", "reinstallReq", "security",
+                                "getUserNotificationsReq", "ackUserNotificationReq", "clientStatusReq"})
+            envelope[key] = QJsonValue::Null;
+        if (!body.isEmpty())
+            envelope[type] = body;
+        const QByteArray payload = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+        QByteArray header(4, Qt::Uninitialized);
+        qToBigEndian<qint32>(qint32(payload.size()), header.data());
+        m_socket.write(header + payload);
+        m_socket.waitForBytesWritten(5000);
+    }
+
+    // The next message, or an empty object after 5 seconds of silence or a closed connection.
+    QJsonObject next() {
+        while (true) {
+            if (m_buffer.size() >= 4) {
+                const qint32 length = qFromBigEndian<qint32>(m_buffer.constData());
+                if (m_buffer.size() >= 4 + length) {
+                    const QJsonObject message = QJsonDocument::fromJson(m_buffer.mid(4, length)).object();
+                    m_buffer.remove(0, 4 + length);
+                    return message;
+                }
+            }
+            if (!m_socket.waitForReadyRead(5000))
+                return {};
+            m_buffer += m_socket.readAll();
+        }
+    }
+
+    // Skips messages of other types (state resends, notification signals) until one of this type.
+    QJsonObject nextOfType(const QString& type) {
+        for (QJsonObject message = next(); !message.isEmpty(); message = next()) {
+            if (message["msgType"].toString() == type)
+                return message[type].toObject();
+        }
+        return {};
+    }
+
+    bool waitForDisconnected() {
+        return m_socket.state() == QAbstractSocket::UnconnectedState || m_socket.waitForDisconnected(5000);
+    }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+QJsonObject filesetOf(const QJsonObject& state, int revisionId) {
+    for (const QJsonValue& fileset : state["fileset"].toArray()) {
+        if (fileset["filesetRevisionId"].toInt() == revisionId)
+            return fileset.toObject();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestOrbidSim : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void connectSendsDemoStateAndSecurity();
+    void clientStatusAnswersWithSameRequestId();
+    void actionPlaysRisingProgressToOutcome_data();
+    void actionPlaysRisingProgressToOutcome();
+    void licenceAssociationInstallsOnSecondRequest();
+    void deviceSwitchesReachControllerState_data();
+    void deviceSwitchesReachControllerState();
+    void notificationsAddListAndAcknowledge();
+    void dropClosesKioskConnection();
+    void listenOffRefusesConnections();
+    void controlRejectsMalformedCommands_data();
+    void controlRejectsMalformedCommands();
+    void generateIsDeterministic();
+
+private:
+    std::unique_ptr<Simulator> startWithFixture(const QStringList& extra = {});
+    QTemporaryDir m_dir;
+    QString m_fixturePath;
+};
+
+void TestOrbidSim::initTestCase() {
+    QVERIFY2(QFile::exists(simulatorPath()), qPrintable(simulatorPath()));
+    m_fixturePath = m_dir.filePath(QStringLiteral("fixture.json"));
+    QFile fixture(m_fixturePath);
+    QVERIFY(fixture.open(QIODevice::WriteOnly));
+    fixture.write(kFixtureCatalogue);
+}
+
+std::unique_ptr<Simulator> TestOrbidSim::startWithFixture(const QStringList& extra) {
+    return std::make_unique<Simulator>(
+        QStringList{"--catalogue", m_fixturePath, "--action-duration-ms", "300"} + extra);
+}
+
+void TestOrbidSim::connectSendsDemoStateAndSecurity() {
+    const QString certificatePath = m_dir.filePath(QStringLiteral("client.crt"));
+    const QString keyPath = m_dir.filePath(QStringLiteral("client.key"));
+    const QByteArray certificate = "-----BEGIN CERTIFICATE-----\nMIIBsim\n-----END CERTIFICATE-----\n";
+    const QByteArray key = "-----BEGIN PRIVATE KEY-----\nTOPSECRETKEYMATERIAL\n-----END PRIVATE KEY-----\n";
+    for (const auto& [path, content] : {std::pair{certificatePath, certificate}, std::pair{keyPath, key}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    Simulator sim({"--client-cert", certificatePath, "--client-key", keyPath}); // the demo catalogue
+    QVERIFY(sim.started());
+    KioskClient kiosk(sim.kioskPort);
+
+    const QJsonObject first = kiosk.next();
+    QCOMPARE(first["msgType"].toString(), QStringLiteral("controllerState"));
+    const QJsonObject state = first["controllerState"].toObject();
+    QCOMPARE(state["connected"], QJsonValue(true));
+    QCOMPARE(state["enrolled"], QJsonValue(true));
+    QSet<QString> types;
+    QSet<int> profileFilesets;
+    for (const QJsonValue& value : state["fileset"].toArray()) {
+        const QJsonObject fileset = value.toObject();
+        QCOMPARE(fileset.size(), 23);
+        QCOMPARE(fileset["kioskInfo"].toObject().size(), 12);
+        const QString type = fileset["kioskInfo"]["filesetType"].toString();
+        types.insert(type);
+        if (type == QLatin1String("TypeProfile"))
+            profileFilesets.insert(fileset["filesetRevisionId"].toInt());
+    }
+    QCOMPARE(types, (QSet<QString>{"TypeNormalFileset", "TypeAppStoreMacApp", "TypeAppStoreiOSApp",
+                                   "TypeAppStoreBook", "TypeAppStoreUniversalApp", "TypeProfile",
+                                   "TypeOSUpdate", "TypeAutopkg"}));
+    QSet<int> profileIds;
+    for (const QJsonValue& profile : state["profiles"].toArray())
+        profileIds.insert(profile["fsId"].toInt());
+    QCOMPARE(profileIds, profileFilesets);
+    // Icons given as addresses point at the simulator's own web server, not at the placeholder.
+    QVERIFY(!QJsonDocument(state).toJson().contains("{{SIM_HTTP}}"));
+
+    const QJsonObject second = kiosk.next();
+    QCOMPARE(second["msgType"].toString(), QStringLiteral("security"));
+    QCOMPARE(second["security"]["certificate"].toString(), QString::fromUtf8(certificate));
+    QCOMPARE(second["security"]["privateKey"].toString(), QString::fromUtf8(key));
+    QVERIFY(!sim.output().contains(QStringLiteral("TOPSECRETKEYMATERIAL")));
+}
+
+void TestOrbidSim::clientStatusAnswersWithSameRequestId() {
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    QCOMPARE(sim->command(QStringLiteral("client-status clientName \"Lab Mac 7\"")), QStringLiteral("ok"));
+    KioskClient kiosk(sim->kioskPort);
+    kiosk.send(QStringLiteral("clientStatusReq"), {{"requestId", 4242}});
+
+    const QJsonObject response = kiosk.nextOfType(QStringLiteral("clientStatusResp"));
+    QCOMPARE(response["requestId"].toInt(), 4242);
+    const QJsonObject status =
+        QJsonDocument::fromJson(response["clientStatusJson"].toString().toUtf8()).object();
+    QCOMPARE(status["clientName"].toString(), QStringLiteral("Lab Mac 7"));
+    for (const char* key : {"currentStatus", "platform"})
+        QVERIFY2(status[key].isString(), key);
+    for (const char* key : {"connectedToServer", "updatesFound", "isArchived"})
+        QVERIFY2(status[key].isBool(), key);
+    for (const char* key : {"modelNumber", "versionNumber"})
+        QVERIFY2(status[key].isDouble(), key);
+    QVERIFY(sim->output().contains(QStringLiteral("kiosk: clientStatusReq requestId=4242")));
+}
+
+void TestOrbidSim::actionPlaysRisingProgressToOutcome_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("revisionId");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("intermediate");
+    QTest::addColumn<QString>("finalStatus");
+    QTest::addColumn<QString>("errorMessage");
+
+    QTest::newRow("install") << "installReq" << 501 << QString()
+                             << QStringList{"WAITING_FOR_DOWNLOAD", "DOWNLOADING", "INSTALLING"}
+                             << "INSTALLED" << QString();
+    QTest::newRow("store app install")
+        << "installReq" << 503 << QString() << QStringList{"WAITING_FOR_INSTALLATION", "APP_STORE_INSTALLING"}
+        << "INSTALLED" << QString();
+    QTest::newRow("uninstall") << "uninstallReq" << 502 << QString() << QStringList{"UNINSTALLING"}
+                               << "NOT_INSTALLED" << QString();
+    QTest::newRow("reinstall") << "reinstallReq" << 502 << QString()
+                               << QStringList{"REINSTALL", "WAITING_FOR_DOWNLOAD", "DOWNLOADING",
+                                              "INSTALLING"}
+                               << "INSTALLED" << QString();
+    QTest::newRow("scripted failure")
+        << "installReq" << 501 << "outcome 501 INSTALL_FAILED Disk is full"
+        << QStringList{"WAITING_FOR_DOWNLOAD", "DOWNLOADING", "INSTALLING"} << "INSTALL_FAILED"
+        << "Disk is full";
+    QTest::newRow("scripted store error")
+        << "installReq" << 503 << "outcome 503 APP_STORE_NOT_ENOUGH_LICENSES"
+        << QStringList{"WAITING_FOR_INSTALLATION", "APP_STORE_INSTALLING"} << "APP_STORE_NOT_ENOUGH_LICENSES"
+        << QString();
+}
+
+void TestOrbidSim::actionPlaysRisingProgressToOutcome() {
+    QFETCH(QString, request);
+    QFETCH(int, revisionId);
+    QFETCH(QString, script);
+    QFETCH(QStringList, intermediate);
+    QFETCH(QString, finalStatus);
+    QFETCH(QString, errorMessage);
+
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    if (!script.isEmpty())
+        QCOMPARE(sim->command(script), QStringLiteral("ok"));
+    KioskClient kiosk(sim->kioskPort);
+    const QJsonObject fileset = filesetOf(kiosk.nextOfType(QStringLiteral("controllerState")), revisionId);
+    QVERIFY(!fileset.isEmpty());
+    kiosk.send(request, {{"filesets", QJsonArray{fileset}}});
+
+    QStringList seen;
+    double lastProgress = -1.0;
+    QJsonObject reported;
+    while (seen.isEmpty() || seen.last() != finalStatus) {
+        const QJsonObject state = kiosk.nextOfType(QStringLiteral("controllerState"));
+        QVERIFY2(!state.isEmpty(), qPrintable(QStringLiteral("stopped after ") + seen.join(',')));
+        reported = filesetOf(state, revisionId);
+        const QString status = reported["status"].toString();
+        const double progress = reported["progress"].toDouble();
+        // Progress rises while the action runs; the outcome carries the fileset's settled progress.
+        if (status != finalStatus) {
+            QVERIFY2(progress >= lastProgress, qPrintable(seen.join(',')));
+            lastProgress = progress;
+        }
+        seen.append(status);
+    }
+    QVERIFY2(lastProgress >= 0.5, "progress never advanced");
+    seen.removeDuplicates();
+    QCOMPARE(seen, intermediate + QStringList{finalStatus});
+    QCOMPARE(reported["errorMessage"].toString(), errorMessage);
+}
+
+void TestOrbidSim::licenceAssociationInstallsOnSecondRequest() {
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    QCOMPARE(sim->command(QStringLiteral("outcome 503 APP_STORE_LICENSE_ASSOCIATED")), QStringLiteral("ok"));
+    KioskClient kiosk(sim->kioskPort);
+    const QJsonObject fileset = filesetOf(kiosk.nextOfType(QStringLiteral("controllerState")), 503);
+
+    const auto finalStatusAfterInstall = [&] {
+        kiosk.send(QStringLiteral("installReq"), {{"filesets", QJsonArray{fileset}}});
+        for (QJsonObject state = kiosk.nextOfType(QStringLiteral("controllerState")); !state.isEmpty();
+             state = kiosk.nextOfType(QStringLiteral("controllerState"))) {
+            const QString status = filesetOf(state, 503)["status"].toString();
+            if (status == QLatin1String("APP_STORE_LICENSE_ASSOCIATED") ||
+                status == QLatin1String("INSTALLED"))
+                return status;
+        }
+        return QString();
+    };
+    QCOMPARE(finalStatusAfterInstall(), QStringLiteral("APP_STORE_LICENSE_ASSOCIATED"));
+    QCOMPARE(finalStatusAfterInstall(), QStringLiteral("INSTALLED"));
+}
+
+void TestOrbidSim::deviceSwitchesReachControllerState_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("expected");
+
+    QTest::newRow("lock") << "lock on"
+                          << "lockedStatus" << QJsonValue(true);
+    QTest::newRow("missing") << "missing on"
+                             << "trackingState" << QJsonValue("Missing");
+    QTest::newRow("not enrolled") << "enrolled off"
+                                  << "enrolled" << QJsonValue(false);
+    QTest::newRow("server connection lost") << "connected off"
+                                            << "connected" << QJsonValue(false);
+}
+
+void TestOrbidSim::deviceSwitchesReachControllerState() {
+    QFETCH(QString, command);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, expected);
+
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    KioskClient kiosk(sim->kioskPort);
+    QVERIFY(kiosk.nextOfType(QStringLiteral("controllerState"))[key] != expected);
+    QCOMPARE(sim->command(command), QStringLiteral("ok"));
+    QCOMPARE(kiosk.nextOfType(QStringLiteral("controllerState"))[key], expected);
+}
+
+void TestOrbidSim::notificationsAddListAndAcknowledge() {
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    KioskClient kiosk(sim->kioskPort);
+    const auto listedIds = [&](int requestId) {
+        kiosk.send(QStringLiteral("getUserNotificationsReq"),
+                   {{"requestId", requestId}, {"username", "alice"}});
+        const QJsonObject response = kiosk.nextOfType(QStringLiteral("getUserNotificationsResp"));
+        QList<int> ids;
+        if (response["requestId"].toInt() != requestId)
+            return QList<int>{-1};
+        for (const QJsonValue& notification : response["notifications"].toArray())
+            ids.append(notification["messageId"].toInt());
+        return ids;
+    };
+    QCOMPARE(listedIds(1), QList<int>{5});
+
+    QCOMPARE(
+        sim->command(QStringLiteral(R"(notify add {"messageId": 9, "title": "Reboot", "body": "Tonight"})")),
+        QStringLiteral("ok"));
+    QVERIFY(kiosk.next().contains(QStringLiteral("newUserNotifications")));
+    QCOMPARE(listedIds(2), (QList<int>{5, 9}));
+
+    kiosk.send(QStringLiteral("ackUserNotificationReq"), {{"username", "alice"}, {"messageId", 5}});
+    QCOMPARE(listedIds(3), QList<int>{9});
+
+    QCOMPARE(sim->command(QStringLiteral("notify withdraw 9")), QStringLiteral("ok"));
+    QVERIFY(kiosk.next().contains(QStringLiteral("newUserNotifications")));
+    QCOMPARE(listedIds(4), QList<int>{});
+    QVERIFY(
+        sim->output().contains(QStringLiteral("kiosk: ackUserNotificationReq messageId=5 username=alice")));
+}
+
+void TestOrbidSim::dropClosesKioskConnection() {
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    KioskClient kiosk(sim->kioskPort);
+    QVERIFY(!kiosk.nextOfType(QStringLiteral("security")).isEmpty());
+    QCOMPARE(sim->command(QStringLiteral("drop")), QStringLiteral("ok"));
+    QVERIFY(kiosk.waitForDisconnected());
+
+    // The daemon keeps serving: a new connection gets a fresh state.
+    KioskClient again(sim->kioskPort);
+    QVERIFY(!again.nextOfType(QStringLiteral("controllerState")).isEmpty());
+}
+
+void TestOrbidSim::listenOffRefusesConnections() {
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    QCOMPARE(sim->command(QStringLiteral("listen off")), QStringLiteral("ok"));
+    QVERIFY(!KioskClient(sim->kioskPort).connected());
+    QCOMPARE(sim->command(QStringLiteral("listen on")), QStringLiteral("ok"));
+    KioskClient kiosk(sim->kioskPort);
+    QVERIFY(!kiosk.nextOfType(QStringLiteral("controllerState")).isEmpty());
+}
+
+void TestOrbidSim::controlRejectsMalformedCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("unknown command") << "explode";
+    QTest::newRow("switch without on/off") << "lock maybe";
+    QTest::newRow("unknown fileset") << "outcome 999 INSTALLED";
+    QTest::newRow("unknown status") << "status 501 HALF_INSTALLED";
+    QTest::newRow("notification not JSON") << "notify add {title";
+    QTest::newRow("unknown notification") << "notify expire 77";
+    QTest::newRow("client status value not JSON") << "client-status clientName bare words";
+    QTest::newRow("flap interval not a number") << "flap soon";
+}
+
+void TestOrbidSim::controlRejectsMalformedCommands() {
+    QFETCH(QString, command);
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    QVERIFY(sim->command(command).startsWith(QStringLiteral("error: ")));
+    QCOMPARE(sim->command(QStringLiteral("state")), QStringLiteral("ok")); // still serving
+}
+
+void TestOrbidSim::generateIsDeterministic() {
+    const auto generate = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(simulatorPath(), arguments);
+        process.waitForFinished(60000);
+        return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+    };
+    const QByteArray first = generate({"--generate", "40"});
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(generate({"--generate", "40"}), first);
+
+    const QJsonObject state = QJsonDocument::fromJson(first).object()["controllerState"].toObject();
+    QCOMPARE(state["fileset"].toArray().size(), 40);
+    QVERIFY(
+        state["fileset"][0]["kioskInfo"]["iconData"].toString().startsWith(QStringLiteral("iVBORw0KGgo")));
+
+    const QJsonObject withoutIcons = QJsonDocument::fromJson(generate({"--generate", "40", "--no-icons"}))
+                                         .object()["controllerState"]
+                                         .toObject();
+    for (const QJsonValue& fileset : withoutIcons["fileset"].toArray())
+        QVERIFY(fileset["kioskInfo"]["iconData"].isNull());
+}
+
+QTEST_GUILESS_MAIN(TestOrbidSim)
+#include "tst_orbid_sim.moc"
