@@ -172,6 +172,7 @@ private slots:
     void deviceSwitchesReachControllerState();
     void notificationsAddListAndAcknowledge();
     void dropClosesKioskConnection();
+    void flapDropsRepeatedlyUntilOff();
     void listenOffRefusesConnections();
     void controlRejectsMalformedCommands_data();
     void controlRejectsMalformedCommands();
@@ -427,6 +428,21 @@ void TestOrbidSim::dropClosesKioskConnection() {
     // The daemon keeps serving: a new connection gets a fresh state.
     KioskClient again(sim->kioskPort);
     QVERIFY(!again.nextOfType(QStringLiteral("controllerState")).isEmpty());
+}
+
+void TestOrbidSim::flapDropsRepeatedlyUntilOff() {
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    QCOMPARE(sim->command(QStringLiteral("flap 100")), QStringLiteral("ok"));
+    for (int round = 0; round < 2; ++round) {
+        KioskClient kiosk(sim->kioskPort);
+        QVERIFY(kiosk.waitForDisconnected());
+    }
+    QCOMPARE(sim->command(QStringLiteral("flap off")), QStringLiteral("ok"));
+    KioskClient kiosk(sim->kioskPort);
+    QVERIFY(!kiosk.nextOfType(QStringLiteral("security")).isEmpty());
+    QTest::qWait(400);
+    QVERIFY(kiosk.connected());
 }
 
 void TestOrbidSim::listenOffRefusesConnections() {
