@@ -1,0 +1,92 @@
+#include "api/desktop/message_parser.h"
+
+#include <QtEndian>
+#include <qcoro/qcorosignal.h>
+
+namespace kiosk {
+
+qint32 readFrameLength(QByteArrayView header) {
+    Q_ASSERT(header.size() == kFrameHeaderSize);
+    return qFromBigEndian<qint32>(header.data());
+}
+
+QByteArray encodeFrame(QByteArrayView payload) {
+    QByteArray frame(kFrameHeaderSize, Qt::Uninitialized);
+    qToBigEndian<qint32>(qint32(payload.size()), frame.data());
+    frame.append(payload);
+    return frame;
+}
+
+// ---- OrbidKioskMessageParser ----
+
+OrbidKioskMessageParser::OrbidKioskMessageParser()
+    : m_log(getPrefixLogger(QStringLiteral("[ORBID] "))), m_parser(size_t(kMaxPayloadLength)) {}
+
+qint32 OrbidKioskMessageParser::parseHeader(QByteArrayView header) {
+    const qint32 length = readFrameLength(header);
+    m_log.v([&] { return QStringLiteral("payload size: %1").arg(length); });
+    return length;
+}
+
+simdjson::dom::object OrbidKioskMessageParser::parseMessage(qint32 length, QByteArrayView payload) {
+    Q_ASSERT(payload.size() == length);
+    QString problem;
+    simdjson::dom::element root;
+    // The sink guarantees readable padding after the payload, so the parser reads it in place.
+    const auto error =
+        m_parser.parse(reinterpret_cast<const uint8_t*>(payload.data()), size_t(length), false).get(root);
+    if (error != simdjson::SUCCESS)
+        problem = QString::fromLatin1(simdjson::error_message(error));
+    else if (!root.is_object())
+        problem = QStringLiteral("the message is not a JSON object");
+    if (!problem.isEmpty()) {
+        const QString message = QStringLiteral("Failed to parse message body: ") + problem;
+        m_log.e(message);
+        throw InvalidMessage(message);
+    }
+    return root.get_object().value_unsafe();
+}
+
+OrbidKioskMessageParserSink::OrbidKioskMessageParserSink(OrbidMessageSink& downstream)
+    : MessageParserSink(downstream, OrbidKioskMessageParser(), getPrefixLogger(QStringLiteral("[ORBID] "))) {}
+
+// ---- FrameWriter ----
+
+FrameWriter::FrameWriter(QAbstractSocket& socket, QObject* parent) : QObject(parent), m_socket(&socket) {
+    connect(&socket, &QIODevice::bytesWritten, this, [this](qint64 bytes) {
+        m_flushedBytes += bytes;
+        emit progressed();
+    });
+    connect(&socket, &QAbstractSocket::errorOccurred, this, [this] { fail(m_socket->errorString()); });
+    connect(&socket, &QAbstractSocket::disconnected, this,
+            [this] { fail(QStringLiteral("the connection was closed")); });
+}
+
+void FrameWriter::fail(const QString& reason) {
+    if (!m_failure)
+        m_failure = reason;
+    emit progressed();
+}
+
+QCoro::Task<> FrameWriter::send(const MsgWrapper& message) {
+    return writeFrame(encodeFrame(message.toJsonText()));
+}
+
+QCoro::Task<> FrameWriter::writeFrame(QByteArray frame) {
+    if (!m_failure && (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState))
+        m_failure = QStringLiteral("the socket is not connected");
+    if (m_failure)
+        throw FrameWriteException(*m_failure);
+    // One write call per frame: the socket buffers it whole, so frames queue up and never interleave.
+    if (m_socket->write(frame) != frame.size())
+        throw FrameWriteException(m_socket->errorString());
+    m_queuedBytes += frame.size();
+    const qint64 frameEnd = m_queuedBytes;
+    while (m_flushedBytes < frameEnd) {
+        if (m_failure)
+            throw FrameWriteException(*m_failure);
+        co_await qCoro(this, &FrameWriter::progressed);
+    }
+}
+
+} // namespace kiosk
