@@ -59,6 +59,33 @@ QByteArray pngChunk(const char* type, const QByteArray& data) {
     return chunk + crc;
 }
 
+// A valid, uncompressed RGB PNG of the given side length, filled with a pattern derived from seed.
+QByteArray generatePng(int side, quint32 seed) {
+    Random random(seed);
+    const int red = random.between(40, 220), green = random.between(40, 220), blue = random.between(40, 220);
+    QByteArray raw;
+    raw.reserve(side * (1 + 3 * side));
+    for (int y = 0; y < side; ++y) {
+        raw.append('\0'); // filter type: none
+        for (int x = 0; x < side; ++x) {
+            const bool inCircle =
+                (2 * x - side) * (2 * x - side) + (2 * y - side) * (2 * y - side) < side * side * 2 / 3;
+            raw.append(char(inCircle ? 255 - red : red));
+            raw.append(char(inCircle ? 255 - green : (green + x) % 256));
+            raw.append(char(inCircle ? 255 - blue : (blue + y) % 256));
+        }
+    }
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(side), header.data());
+    qToBigEndian<quint32>(quint32(side), header.data() + 4);
+    header[8] = 8; // bit depth
+    header[9] = 2; // colour type: RGB
+    // Level 0 stores the pixels: the file size follows the side exactly, which is what callers size by.
+    const QByteArray zlibStream = qCompress(raw, 0).mid(4); // drop Qt's length prefix
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
+           pngChunk("IEND", QByteArray());
+}
+
 const QStringList kTopCategories = {"Productivity", "Development", "Graphics & Design", "Communication",
                                     "Security",     "Utilities",   "Education",         "Science"};
 const QStringList kSubCategoryWords = {"Essentials", "Tools", "Suites", "Add-ons", "Drivers", "Viewers"};
@@ -215,32 +242,6 @@ QJsonObject serverData(const QString& host, int sslPort, const QString& uuid) {
 }
 
 } // namespace
-
-QByteArray generatePng(int side, quint32 seed) {
-    Random random(seed);
-    const int red = random.between(40, 220), green = random.between(40, 220), blue = random.between(40, 220);
-    QByteArray raw;
-    raw.reserve(side * (1 + 3 * side));
-    for (int y = 0; y < side; ++y) {
-        raw.append('\0'); // filter type: none
-        for (int x = 0; x < side; ++x) {
-            const bool inCircle =
-                (2 * x - side) * (2 * x - side) + (2 * y - side) * (2 * y - side) < side * side * 2 / 3;
-            raw.append(char(inCircle ? 255 - red : red));
-            raw.append(char(inCircle ? 255 - green : (green + x) % 256));
-            raw.append(char(inCircle ? 255 - blue : (blue + y) % 256));
-        }
-    }
-    QByteArray header(13, '\0');
-    qToBigEndian<quint32>(quint32(side), header.data());
-    qToBigEndian<quint32>(quint32(side), header.data() + 4);
-    header[8] = 8; // bit depth
-    header[9] = 2; // colour type: RGB
-    // Level 0 stores the pixels: the file size follows the side exactly, which is what callers size by.
-    const QByteArray zlibStream = qCompress(raw, 0).mid(4); // drop Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlibStream) +
-           pngChunk("IEND", QByteArray());
-}
 
 QJsonObject generateCatalogue(const GeneratorOptions& options) {
     Random random(0x5EEDC0DEULL);

@@ -20,7 +20,4 @@ QJsonObject generateCatalogue(const GeneratorOptions& options);
 // The compact JSON text of a complete controller state envelope built from generateCatalogue().
 QByteArray generateControllerStateMessage(const GeneratorOptions& options);
 
-// A valid, uncompressed RGB PNG of the given side length, filled with a pattern derived from seed.
-QByteArray generatePng(int side, quint32 seed);
-
 } // namespace orbidsim
