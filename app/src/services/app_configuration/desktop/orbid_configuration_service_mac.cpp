@@ -5,11 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 
 namespace kiosk {
 
@@ -62,6 +65,26 @@ std::optional<qsizetype> firstInvalidUtf8(const QByteArray& bytes) {
     return std::nullopt;
 }
 
+// Reads the whole file; returns 0 or the errno of the failing call. Plain POSIX calls so
+// that every failure, a directory included, is described by the system's own text.
+int readWholeFile(const QString& path, QByteArray& bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t size = ::read(fd, chunk, sizeof chunk);
+        if (size < 0 && errno == EINTR)
+            continue;
+        if (size < 0)
+            return errno;
+        if (size == 0)
+            return 0;
+        bytes.append(chunk, size);
+    }
+}
+
 } // namespace
 
 OrbidConfigurationServiceMac::OrbidConfigurationServiceMac()
@@ -107,13 +130,10 @@ bool OrbidConfigurationServiceMac::_isBinaryPlist(const QByteArray& bytes) {
 }
 
 OrbidConfigurationServiceMac::PlistPtr OrbidConfigurationServiceMac::_readPlistAsMap() const {
-    QFile file(m_path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw ConfigReaderException(
-            QStringLiteral("Failed to read configuration file at %1: %2").arg(m_path, file.errorString()));
+    if (const int error = readWholeFile(m_path, bytes)) {
+        throw ConfigReaderException(QStringLiteral("Failed to read configuration file at %1: %2")
+                                        .arg(m_path, QString::fromLocal8Bit(std::strerror(error))));
     }
 
     const auto parseFailure = [](const QString& reason) {
