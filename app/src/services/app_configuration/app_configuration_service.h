@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroTask>
 #include <functional>
-#include <memory>
 #include <utility>
 
 namespace kiosk {

@@ -7,13 +7,14 @@ namespace kiosk {
 
 // One booster server of the daemon. Value type: copies never change each other.
 struct BoosterConfig {
-    static inline const QString unsetHost = QStringLiteral("no.booster.set");
+    // A function rather than a static QString: records may be built during static initialisation.
+    static QString unsetHost() { return QStringLiteral("no.booster.set"); }
 
-    QString host = unsetHost;
+    QString host = unsetHost();
     qint64 port = 0;
 
     // Whether the daemon has a booster in this slot; the port plays no part.
-    bool isSet() const { return host != unsetHost; }
+    bool isSet() const { return host != unsetHost(); }
     // Log form: the type name only, so hosts never end up in the log.
     QString toString() const { return QStringLiteral("BoosterConfig"); }
 

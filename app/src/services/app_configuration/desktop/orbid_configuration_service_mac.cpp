@@ -20,7 +20,7 @@ namespace {
 
 QString pathFromEnvironment() {
     const QString path = qEnvironmentVariable("VELBROOK_ORBID_PLIST");
-    return path.isEmpty() ? OrbidConfigurationServiceMac::daemonConfigPath : path;
+    return path.isEmpty() ? OrbidConfigurationServiceMac::daemonConfigPath() : path;
 }
 
 // Offset of the first byte that does not start a well-formed UTF-8 sequence (no overlong

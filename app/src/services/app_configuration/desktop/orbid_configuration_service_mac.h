@@ -13,7 +13,7 @@ namespace kiosk {
 // Reads the daemon's property list (XML or binary) and follows its changes.
 class OrbidConfigurationServiceMac : public OrbidConfigurationService {
 public:
-    static inline const QString daemonConfigPath = QStringLiteral("/usr/local/etc/orbid.plist");
+    static QString daemonConfigPath() { return QStringLiteral("/usr/local/etc/orbid.plist"); }
 
     // Reads the file named by the environment variable VELBROOK_ORBID_PLIST when it is set
     // and not empty, else the daemon's file; the variable is looked at only here.
