@@ -117,6 +117,14 @@ struct RecordSink {
     }
 };
 
+// Replaces the file with a record whose server is "sentinel.example" and waits until the
+// watch has delivered it, then drops it: every event caused before it has been delivered too.
+void waitForSentinel(RecordSink& sink, const QString& path) {
+    replaceAtomically(path, serverOnly("sentinel.example"));
+    QTRY_VERIFY(!sink.records.isEmpty() && sink.records.last().server == QStringLiteral("sentinel.example"));
+    sink.records.removeLast();
+}
+
 // A key-value source scripted by the test, to check the record building on its own.
 class ScriptedConfigurationService : public OrbidConfigurationService {
 public:
@@ -177,9 +185,6 @@ private slots:
 
 private:
     QString configPath() const { return m_dir->filePath(QStringLiteral("orbid.plist")); }
-    // Replaces the file with a record whose server is "sentinel.example" and waits until
-    // the watch has delivered it: every event caused before it has been delivered too.
-    void waitForSentinel(RecordSink& sink);
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -187,12 +192,6 @@ private:
 void TestConfig::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-}
-
-void TestConfig::waitForSentinel(RecordSink& sink) {
-    replaceAtomically(configPath(), serverOnly("sentinel.example"));
-    QTRY_VERIFY(!sink.records.isEmpty() && sink.records.last().server == QStringLiteral("sentinel.example"));
-    sink.records.removeLast();
 }
 
 // ---- reading ---------------------------------------------------------------------------------
@@ -557,9 +556,7 @@ void TestConfig::changeEvents() {
     QCoreApplication::processEvents();
 
     // The sentinel lands in the directory now at the path: only a restarted watch sees it.
-    replaceAtomically(path, serverOnly("sentinel.example"));
-    QTRY_VERIFY(!sink.records.isEmpty() && sink.records.last().server == QStringLiteral("sentinel.example"));
-    sink.records.removeLast();
+    waitForSentinel(sink, path);
     QCOMPARE(sink.servers(), servers);
 }
 
@@ -620,7 +617,7 @@ void TestConfig::cancelStopsEmitting() {
 
     cancelledSubscription.reset();
     touchAttributes(configPath());
-    waitForSentinel(kept);
+    waitForSentinel(kept, configPath());
     QCOMPARE(kept.records.size(), 2);
     QCOMPARE(cancelled.records.size(), 1);
 }
@@ -638,7 +635,7 @@ void TestConfig::listenerMayCancelDuringDelivery() {
     const ConfigurationSubscription keptSubscription = service.onUpdate(kept.listener());
 
     writeFile(configPath(), serverOnly("updated.example")); // several events in one batch
-    waitForSentinel(kept);
+    waitForSentinel(kept, configPath());
     QCOMPARE(calls, 1);
 }
 
