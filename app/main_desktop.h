@@ -2,10 +2,16 @@
 
 #include <QStringList>
 
+#include <QCoro/QCoroTask>
+
 namespace kiosk {
 
-// The app's entry: brings the system up in order (configuration, logging, ...).
-// Returns once start-up has been started; the caller runs the event loop.
-void startApp(const QStringList& arguments);
+// Whether an argument list holds a switch: an argument must equal one of its forms exactly.
+bool hasSilentSwitch(const QStringList& arguments);
+bool hasVerifySwitch(const QStringList& arguments);
+
+// The app's entry: configuration, logging, the daemon session, then either the headless
+// verification run (which ends the event loop with exit code 0 or 1) or the window start-up.
+QCoro::Task<> appMain(QStringList arguments);
 
 } // namespace kiosk

@@ -1,0 +1,400 @@
+#include "api/desktop/orbid_server_api.h"
+
+#include "api/server_api_exception.h"
+
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+namespace kiosk {
+
+namespace {
+
+const QString daemonHost = QStringLiteral("localhost");
+
+template <MsgType Type> MsgWrapper filesetRequest(const KioskFileset& fileset) {
+    MsgWrapper message;
+    message.msgType = Type;
+    FilesetsRequest<Type> request;
+    request.filesets = {fileset};
+    if constexpr (Type == MsgType::installReq)
+        message.installReq = std::move(request);
+    else if constexpr (Type == MsgType::uninstallReq)
+        message.uninstallReq = std::move(request);
+    else
+        message.reinstallReq = std::move(request);
+    return message;
+}
+
+// Opens the connection; true once connected, false when the attempt failed or was aborted.
+QCoro::Task<bool> connectSocket(QTcpSocket& socket, quint16 port) {
+    auto settled = std::make_shared<CompletionSignal>();
+    const auto settle = [settled] { settled->complete(); };
+    const QMetaObject::Connection onConnected = QObject::connect(&socket, &QAbstractSocket::connected, settle);
+    const QMetaObject::Connection onError = QObject::connect(&socket, &QAbstractSocket::errorOccurred, settle);
+    socket.connectToHost(daemonHost, port);
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        co_await settled->wait();
+    QObject::disconnect(onConnected);
+    QObject::disconnect(onError);
+    co_return socket.state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace
+
+struct OrbidServerApi::Connection {
+    explicit Connection(OrbidMessageSink& downstream)
+        : socket(new QTcpSocket), writer(new FrameWriter(*socket, socket)), sink(downstream) {}
+    ~Connection() {
+        // We may be inside one of the socket's own signals: let the event loop delete it.
+        socket->deleteLater();
+    }
+
+    QTcpSocket* socket;
+    FrameWriter* writer; // child of the socket
+    OrbidKioskMessageParserSink sink;
+    // Completed when this connection's read phase is over: closed by the daemon, a read error,
+    // a broken frame header, or a stop request.
+    CompletionSignal ended;
+};
+
+OrbidServerApi::OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& configurationService,
+                               OrbidSessionTiming timing)
+    : m_configurationService(configurationService), m_timing(timing),
+      m_log(getPrefixLogger(QStringLiteral("[ORBID] "))), m_pendingRequests(timing.responseTimeLimit) {}
+
+OrbidServerApi::~OrbidServerApi() = default;
+
+void OrbidServerApi::init() {
+    m_configurationSubscription = m_configurationService.onUpdate(
+        [this](const OrbidAppConfiguration& configuration) { m_configuration = configuration; });
+    m_connectionLoop.emplace(_connectToOrbid());
+}
+
+QCoro::Task<> OrbidServerApi::waitForOrbidConnection() {
+    co_await m_stateReceived.wait();
+}
+
+QCoro::Task<> OrbidServerApi::disconnectFromOrbid() {
+    if (!m_connectionLoop)
+        co_return;
+    m_stopRequested = true;
+    if (m_reconnectWait)
+        m_reconnectWait->complete();
+    if (m_connection) {
+        if (m_connection->socket->state() == QAbstractSocket::ConnectedState)
+            m_connection->ended.complete();
+        else
+            m_connection->socket->abort(); // a connect attempt in progress fails at once
+    }
+    co_await *m_connectionLoop;
+    m_connectionLoop.reset();
+    m_stopRequested = false;
+}
+
+ConnectionStatus OrbidServerApi::connectionStatus() const {
+    if (!m_controllerState || !m_controllerState->connected.value_or(false))
+        return ConnectionStatus::notConnected;
+    return m_socketConnected ? ConnectionStatus::connected : ConnectionStatus::notConnectedToORBID;
+}
+
+const KioskFileset* OrbidServerApi::cachedFileset(qint64 filesetId) const {
+    const auto index = m_filesetIndex.constFind(filesetId);
+    return index == m_filesetIndex.cend() ? nullptr : &m_filesets[*index];
+}
+
+FilesetInstallationStatusModel& OrbidServerApi::installationStatus(qint64 filesetId) {
+    return m_statusAdjuster.installationStatus(filesetId);
+}
+
+std::shared_ptr<CancelToken> OrbidServerApi::newCancelToken() {
+    return std::make_shared<OrbidApiCancelToken>();
+}
+
+QCoro::Task<> OrbidServerApi::stateReceivedOrCancelled(std::shared_ptr<CancelToken> token) {
+    co_await awaitableOrCancelled(token, m_stateReceived.wait());
+    // A device that is not enrolled, or whose daemon is cut off from the server, is never
+    // reported locked or missing from the controller state.
+    if (!m_controllerState || !m_controllerState->enrolled.value_or(false) ||
+        !m_controllerState->connected.value_or(false))
+        co_return;
+    if (m_controllerState->lockedStatus.value_or(false)) {
+        m_deviceLockedState.locked = true;
+        throw ServerApiDeviceLockedException();
+    }
+    m_deviceLockedState.locked = false;
+    if (m_controllerState->trackingState == TrackingState::missing)
+        throw ServerApiDeviceMissingException();
+}
+
+QCoro::Task<> OrbidServerApi::securityReceivedOrCancelled(std::shared_ptr<CancelToken> token) {
+    co_await awaitableOrCancelled(token, m_securityReceived.wait());
+}
+
+// ---- the connection loop ----
+
+QCoro::Task<> OrbidServerApi::_connectToOrbid() {
+    while (!m_stopRequested) {
+        const OrbidAppConfiguration configuration = co_await getConfiguration();
+        m_log.i(QStringLiteral("Connecting to orbid at %1:%2").arg(daemonHost).arg(configuration.kioskPort));
+
+        m_connection = std::make_unique<Connection>(static_cast<OrbidMessageSink&>(*this));
+        QTcpSocket* socket = m_connection->socket;
+        bool connected = false;
+        QString failure = QStringLiteral("invalid port %1").arg(configuration.kioskPort);
+        if (configuration.kioskPort > 0 && configuration.kioskPort <= 65535) {
+            connected = co_await connectSocket(*socket, quint16(configuration.kioskPort));
+            failure = socket->errorString();
+        }
+        if (!connected) {
+            if (!m_stopRequested) // a stop aborts the attempt; that is no failure
+                m_log.e(QStringLiteral("Failed to connect to orbid, retrying in 3 seconds"),
+                        SocketException(failure));
+            m_connection.reset();
+            co_await waitBeforeReconnect();
+            continue;
+        }
+
+        m_socketConnected = true;
+        addToStreamIfListening(ServerUpdate::appList);
+        addToStreamIfListening(ServerUpdate::userNotifications);
+        m_log.i(QStringLiteral("Connected to orbid"));
+
+        Connection* connection = m_connection.get();
+        const auto readAvailable = [connection] {
+            if (!connection->ended.isCompleted())
+                connection->sink.add(connection->socket->readAll());
+        };
+        connect(socket, &QIODevice::readyRead, this, readAvailable);
+        connect(socket, &QAbstractSocket::disconnected, this, [connection] { connection->ended.complete(); });
+        connect(socket, &QAbstractSocket::errorOccurred, this, [this, connection](QAbstractSocket::SocketError error) {
+            if (error != QAbstractSocket::RemoteHostClosedError && !connection->ended.isCompleted())
+                m_log.e(QStringLiteral("Failed to read message from orbid"),
+                        SocketException(connection->socket->errorString()));
+            connection->ended.complete();
+        });
+        if (!m_stopRequested && socket->state() == QAbstractSocket::ConnectedState) {
+            readAvailable(); // bytes that came with the connect itself
+            co_await connection->ended.wait();
+            // Leave the socket's or the sink's call stack before tearing them down.
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        }
+        closeConnection();
+    }
+}
+
+QCoro::Task<> OrbidServerApi::waitBeforeReconnect() {
+    if (m_stopRequested)
+        co_return;
+    auto wait = std::make_shared<CompletionSignal>();
+    m_reconnectWait = wait;
+    // A stop request ends the wait early, so a stopped kiosk does not linger for the delay.
+    QTimer::singleShot(m_timing.reconnectDelay, this, [wait] { wait->complete(); });
+    co_await wait->wait();
+    m_reconnectWait.reset();
+}
+
+void OrbidServerApi::closeConnection() {
+    QTcpSocket* socket = m_connection->socket;
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->abort(); // without waiting; sends still waiting for a flush fail now
+    m_connection->sink.close();
+    m_connection.reset();
+    m_socketConnected = false;
+    for (const KioskFileset& fileset : std::as_const(m_filesets))
+        installationStatus(fileset.filesetRevisionId).resetPendingOperation();
+    addToStreamIfListening(ServerUpdate::appList);
+    m_log.i(QStringLiteral("Orbid socket closed, reconnecting"));
+}
+
+// ---- incoming messages ----
+
+void OrbidServerApi::onMessage(const simdjson::dom::object& object) {
+    // After a stop request the rest of the chunk is left unread.
+    if (m_stopRequested || m_connection->ended.isCompleted())
+        return;
+    try {
+        handleMessage(MsgWrapper::fromJson(object));
+    } catch (const KioskException& error) {
+        // One unreadable message must not cost the connection: skip it and read on.
+        m_log.e(QStringLiteral("Failed to decode message from orbid, skipping it"), error);
+    }
+    if (m_stopRequested)
+        m_connection->ended.complete();
+}
+
+void OrbidServerApi::onError(const KioskException& error) {
+    // A rejected frame has been logged and dropped by the sink; a broken frame header means the
+    // stream can no longer be followed, so the connection is closed and made afresh.
+    if (dynamic_cast<const InvalidFrameLength*>(&error))
+        m_connection->ended.complete();
+}
+
+void OrbidServerApi::handleMessage(const MsgWrapper& message) {
+    m_log.v([&] { return QStringLiteral("MsgWrapper ") + enumLogText(std::optional(message.msgType)); });
+    switch (message.msgType) {
+    case MsgType::controllerState:
+        if (!message.controllerState) {
+            m_log.e(QStringLiteral("Received controllerState message without state, ignoring"));
+            return;
+        }
+        _handleControllerState(*message.controllerState);
+        return;
+    case MsgType::security:
+        if (!message.security) {
+            m_log.e(QStringLiteral("Received security message without its body, ignoring"));
+            return;
+        }
+        m_security = message.security;
+        emit securityChanged();
+        m_securityReceived.complete();
+        return;
+    case MsgType::getUserNotificationsResp:
+        if (!message.getUserNotificationsResp) {
+            m_log.e(QStringLiteral("Received getUserNotificationsResponse without its body, ignoring"));
+            return;
+        }
+        try {
+            m_pendingRequests.handleResponse(message.getUserNotificationsResp->requestId,
+                                             *message.getUserNotificationsResp);
+        } catch (const RequestNotFoundException&) {
+            m_log.e(QStringLiteral("Received getUserNotificationsResponse without a pending request, discarding"));
+        }
+        return;
+    case MsgType::newUserNotifications:
+        addToStreamIfListening(ServerUpdate::userNotifications);
+        return;
+    case MsgType::clientStatusResp:
+        if (!message.clientStatusResp) {
+            m_log.e(QStringLiteral("Received clientStatusResponse without its body, ignoring"));
+            return;
+        }
+        try {
+            m_pendingRequests.handleResponse(message.clientStatusResp->requestId, *message.clientStatusResp);
+        } catch (const RequestNotFoundException&) {
+            m_log.e(QStringLiteral("Received clientStatusResponse without a pending request, discarding"));
+        }
+        return;
+    default:
+        m_log.e(QStringLiteral("Received unexpected message type: ") + enumLogText(std::optional(message.msgType)) +
+                QStringLiteral(", ignoring"));
+        return;
+    }
+}
+
+void OrbidServerApi::_handleControllerState(ControllerState state) {
+    m_controllerState = std::move(state);
+    const ControllerState& stored = *m_controllerState;
+    m_log.v([&] { return QStringLiteral("Received ControllerState: ") + stored.toLogText(); });
+
+    // A state from a daemon that is connected to its server is the whole catalogue; while it is
+    // cut off, states only add to the last complete catalogue.
+    if (stored.connected.value_or(false)) {
+        m_filesets.clear();
+        m_filesetIndex.clear();
+    }
+    for (const KioskFileset& fileset : stored.fileset) {
+        storeFileset(fileset);
+        m_log.v([&] {
+            return QStringLiteral("Fileset (%1, %2, %3)")
+                .arg(fileset.filesetRevisionId)
+                .arg(fileset.kioskInfo.title.value_or(QStringLiteral("null")),
+                     enumLogText(std::optional(fileset.status)));
+        });
+        m_log.v([&] {
+            return QStringLiteral("Installability (%1, %2, %3)")
+                .arg(enumLogText(fileset.installability), enumLogText(fileset.uninstallability),
+                     enumLogText(fileset.reinstallability));
+        });
+        _updateStatus(fileset);
+    }
+    m_stateReceived.complete();
+    addToStreamIfListening(ServerUpdate::appList);
+}
+
+void OrbidServerApi::storeFileset(const KioskFileset& fileset) {
+    const auto index = m_filesetIndex.constFind(fileset.filesetRevisionId);
+    if (index != m_filesetIndex.cend()) {
+        m_filesets[*index] = fileset; // an update keeps the fileset's place
+        return;
+    }
+    m_filesetIndex.insert(fileset.filesetRevisionId, m_filesets.size());
+    m_filesets.append(fileset);
+}
+
+void OrbidServerApi::_updateStatus(const KioskFileset& fileset) {
+    FilesetInstallationStatusModel& model = installationStatus(fileset.filesetRevisionId);
+    if (connectionStatus() != ConnectionStatus::connected) {
+        model.resetPendingOperation();
+        return;
+    }
+    FilesetStatus newStatus = filesetStatusFromWire(fileset.status);
+    if (model.status() == FilesetStatus::pendingInstallation &&
+        fileset.status == KioskFilesetStatus::appStoreLicenseAssociated) {
+        // The store licence has just been assigned: the installation can go ahead now.
+        installFileset(fileset.filesetRevisionId);
+        newStatus = FilesetStatus::pendingInstallation;
+    }
+    model.updateStatus(newStatus, fileset.errorMessage);
+}
+
+// ---- outgoing messages ----
+
+QCoro::Task<> OrbidServerApi::_sendMessage(MsgWrapper message, std::function<void()> followUp) {
+    if (!m_socketConnected) {
+        m_log.e(QStringLiteral("Cannot send message to orbid as it is not connected"));
+        co_return;
+    }
+    try {
+        co_await m_connection->writer->send(message);
+    } catch (const FrameWriteException& error) {
+        m_log.e(QStringLiteral("Failed to write message to orbid"), error);
+        co_return;
+    }
+    if (followUp)
+        followUp();
+}
+
+QCoro::Task<> OrbidServerApi::sendFilesetRequest(qint64 filesetId, QString logText,
+                                                 MsgWrapper (*makeMessage)(const KioskFileset&),
+                                                 void (FilesetInstallationStatusModel::*followUp)()) {
+    m_log.v(logText);
+    const KioskFileset* fileset = cachedFileset(filesetId);
+    if (!fileset)
+        throw ServerApiException(QStringLiteral("fileset (id:%1) not found").arg(filesetId));
+    co_await _sendMessage(makeMessage(*fileset),
+                          [this, filesetId, followUp] { (installationStatus(filesetId).*followUp)(); });
+}
+
+QCoro::Task<std::optional<QString>> OrbidServerApi::installFileset(qint64 filesetId) {
+    co_await sendFilesetRequest(filesetId, QStringLiteral("Installing fileset %1...").arg(filesetId),
+                                &filesetRequest<MsgType::installReq>,
+                                &FilesetInstallationStatusModel::requestInstallation);
+    co_return std::nullopt;
+}
+
+QCoro::Task<> OrbidServerApi::uninstallFileset(qint64 filesetId) {
+    return sendFilesetRequest(filesetId, QStringLiteral("Uninstalling fileset %1...").arg(filesetId),
+                              &filesetRequest<MsgType::uninstallReq>,
+                              &FilesetInstallationStatusModel::requestUninstallation);
+}
+
+QCoro::Task<> OrbidServerApi::reinstallFileset(qint64 filesetId) {
+    return sendFilesetRequest(filesetId, QStringLiteral("Re-installing fileset %1...").arg(filesetId),
+                              &filesetRequest<MsgType::reinstallReq>,
+                              &FilesetInstallationStatusModel::requestInstallation);
+}
+
+QCoro::Task<OrbidAppConfiguration> OrbidServerApi::getConfiguration() {
+    if (!m_configuration)
+        m_configuration = co_await m_configurationService.getConfiguration();
+    co_return *m_configuration;
+}
+
+QCoro::Task<> OrbidServerApi::verifyDevice() {
+    MsgWrapper message;
+    message.msgType = MsgType::verifyReq;
+    co_await _sendMessage(std::move(message), {});
+}
+
+} // namespace kiosk

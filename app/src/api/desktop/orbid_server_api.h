@@ -1,0 +1,134 @@
+#pragma once
+
+// The kiosk's one connection to the local daemon and the keeper of what the daemon has told it.
+//
+//   OrbidServerApi api(configurationService);
+//   api.init();                             // connects in the background, reconnects for ever
+//   co_await api.waitForOrbidConnection();  // the first controller state has been handled
+//   connect(&api, &ServerApi::onUpdate, screen, ...);
+//   co_await api.disconnectFromOrbid();     // ends the connection loop
+//
+// Everything runs on the Qt event loop: the connection loop, the operations and the screens
+// interleave only where they wait.
+
+#include "api/completion_signal.h"
+#include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_protocol.h"
+#include "api/desktop/pending_requests.h"
+#include "api/fileset_installation_status_adjuster.h"
+#include "api/server_api.h"
+#include "services/app_configuration/app_configuration_service.h"
+#include "utils/logging/logger.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kiosk {
+
+// A failure of the socket itself (connect, read), carrying the socket's error text.
+class SocketException : public KioskException {
+public:
+    using KioskException::KioskException;
+    QString typeName() const override { return QStringLiteral("SocketException"); }
+};
+
+// How long the session waits; tests shorten these.
+struct OrbidSessionTiming {
+    std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
+    std::chrono::milliseconds responseTimeLimit = PendingRequests::defaultResponseTimeLimit;
+};
+
+class OrbidServerApi : public ServerApi, private OrbidMessageSink {
+    Q_OBJECT
+public:
+    explicit OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& configurationService,
+                            OrbidSessionTiming timing = {});
+    ~OrbidServerApi() override;
+
+    // Follows the configuration and starts the connection loop; returns at once.
+    void init();
+    // Completes once the first controller state of the run has been handled.
+    QCoro::Task<> waitForOrbidConnection();
+    // Ends the connection loop (closing the socket, so a waiting read ends at once).
+    QCoro::Task<> disconnectFromOrbid();
+
+    ConnectionStatus connectionStatus() const override;
+    const std::optional<ControllerState>& controllerState() const { return m_controllerState; }
+    // The cached filesets in insertion order (see the cache rule in _handleControllerState).
+    const QList<KioskFileset>& filesets() const { return m_filesets; }
+    const KioskFileset* cachedFileset(qint64 filesetId) const;
+    DeviceLockedState& deviceLockedState() { return m_deviceLockedState; }
+    FilesetInstallationStatusModel& installationStatus(qint64 filesetId);
+    // The client identity of the last security message; in memory only.
+    const std::optional<Security>& security() const { return m_security; }
+
+    std::shared_ptr<CancelToken> newCancelToken() override;
+    QCoro::Task<> stateReceivedOrCancelled(std::shared_ptr<CancelToken> token);
+    QCoro::Task<> securityReceivedOrCancelled(std::shared_ptr<CancelToken> token);
+
+    QCoro::Task<std::optional<QString>> installFileset(qint64 filesetId) override;
+    QCoro::Task<> uninstallFileset(qint64 filesetId) override;
+    QCoro::Task<> reinstallFileset(qint64 filesetId) override;
+    QCoro::Task<OrbidAppConfiguration> getConfiguration() override;
+    QCoro::Task<> verifyDevice() override;
+
+signals:
+    // Emitted when a security message replaced the client identity.
+    void securityChanged();
+
+private:
+    // One open connection: its socket, framing and the signal that ends the read phase.
+    struct Connection;
+
+    QCoro::Task<> _connectToOrbid();
+    QCoro::Task<> waitBeforeReconnect();
+    void closeConnection();
+    QCoro::Task<> _sendMessage(MsgWrapper message, std::function<void()> followUp);
+    QCoro::Task<> sendFilesetRequest(qint64 filesetId, QString logText,
+                                     MsgWrapper (*makeMessage)(const KioskFileset&),
+                                     void (FilesetInstallationStatusModel::*followUp)());
+
+    void handleMessage(const MsgWrapper& message);
+    void _handleControllerState(ControllerState state);
+    void _updateStatus(const KioskFileset& fileset);
+    void storeFileset(const KioskFileset& fileset);
+    void addToStreamIfListening(ServerUpdate update) { emit onUpdate(update); }
+
+    // Frames decoded by the connection's sink.
+    void onMessage(const simdjson::dom::object& object) override;
+    void onError(const KioskException& error) override;
+    void onClosed() override {}
+
+    AppConfigurationService<OrbidAppConfiguration>& m_configurationService;
+    const OrbidSessionTiming m_timing;
+    PrefixLogger m_log;
+
+    std::optional<OrbidAppConfiguration> m_configuration;
+    ConfigurationSubscription m_configurationSubscription;
+
+    std::unique_ptr<Connection> m_connection;
+    bool m_socketConnected = false;
+    bool m_stopRequested = false;
+    std::optional<QCoro::Task<>> m_connectionLoop;
+    std::shared_ptr<CompletionSignal> m_reconnectWait;
+
+    std::optional<ControllerState> m_controllerState;
+    QList<KioskFileset> m_filesets;
+    QHash<qint64, qsizetype> m_filesetIndex;
+    FilesetInstallationStatusAdjuster m_statusAdjuster;
+    std::optional<Security> m_security;
+
+    CompletionSignal m_stateReceived;
+    CompletionSignal m_securityReceived;
+    PendingRequests m_pendingRequests;
+    DeviceLockedState m_deviceLockedState;
+};
+
+} // namespace kiosk
