@@ -75,8 +75,8 @@ QCoro::Task<> appMain(QStringList arguments) {
     setupLoggingToFile(int(configuration.debugLevel), silent);
 
     // The log threshold follows the daemon's debug level for the whole run.
-    static ConfigurationSubscription levelSubscription = configurationService->onUpdate(
-        [](const OrbidAppConfiguration& record) { setLogLevel(int(record.debugLevel)); });
+    new ConfigurationSubscription(configurationService->onUpdate(
+        [](const OrbidAppConfiguration& record) { setLogLevel(int(record.debugLevel)); }));
 
     auto* api = new OrbidServerApi(*configurationService);
     api->init();
