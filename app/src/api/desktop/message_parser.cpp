@@ -1,7 +1,7 @@
 #include "api/desktop/message_parser.h"
 
 #include <QtEndian>
-#include <qcoro/qcorosignal.h>
+#include <utility>
 
 namespace kiosk {
 
@@ -55,7 +55,7 @@ OrbidKioskMessageParserSink::OrbidKioskMessageParserSink(OrbidMessageSink& downs
 FrameWriter::FrameWriter(QAbstractSocket& socket, QObject* parent) : QObject(parent), m_socket(&socket) {
     connect(&socket, &QIODevice::bytesWritten, this, [this](qint64 bytes) {
         m_flushedBytes += bytes;
-        emit progressed();
+        wakeWaiters();
     });
     connect(&socket, &QAbstractSocket::errorOccurred, this, [this] { fail(m_socket->errorString()); });
     connect(&socket, &QAbstractSocket::disconnected, this,
@@ -65,7 +65,24 @@ FrameWriter::FrameWriter(QAbstractSocket& socket, QObject* parent) : QObject(par
 void FrameWriter::fail(const QString& reason) {
     if (!m_failure)
         m_failure = reason;
-    emit progressed();
+    wakeWaiters();
+}
+
+void FrameWriter::wakeWaiters() {
+    // Not resumed inside the socket's signal: a send that fails may close or drop the socket. (QCoro
+    // 0.8's signal awaiter is not used: it resumes once per queued emission, also after the first
+    // resumption has finished the coroutine.)
+    if (m_wakeScheduled || m_waiters.empty())
+        return;
+    m_wakeScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_wakeScheduled = false;
+            for (std::coroutine_handle<> waiter : std::exchange(m_waiters, {}))
+                waiter.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> FrameWriter::send(const MsgWrapper& message) {
@@ -85,7 +102,7 @@ QCoro::Task<> FrameWriter::writeFrame(QByteArray frame) {
     while (m_flushedBytes < frameEnd) {
         if (m_failure)
             throw FrameWriteException(*m_failure);
-        co_await qCoro(this, &FrameWriter::progressed);
+        co_await ProgressAwaiter{*this};
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QObject>
 #include <QPointer>
 #include <concepts>
+#include <coroutine>
 #include <optional>
 #include <qcoro/qcorotask.h>
 #include <simdjson.h>
@@ -149,7 +150,8 @@ public:
 
 // Writes frames to a connected socket. Each frame is written whole into the socket's buffer, so
 // concurrent sends queue up in call order and never interleave; each send completes once its own
-// frame has been flushed to the system.
+// frame has been flushed to the system. Destroy the writer only after its socket has been closed
+// (which fails the sends still waiting).
 class FrameWriter : public QObject {
     Q_OBJECT
 public:
@@ -158,18 +160,26 @@ public:
     // The message is encoded before the call returns, so it need not outlive the task.
     QCoro::Task<> send(const MsgWrapper& message);
 
-signals:
-    // Bytes were flushed or the socket failed; waiting sends re-check their state.
-    void progressed();
-
 private:
+    // Suspends a send until the socket has flushed more bytes or failed.
+    struct ProgressAwaiter {
+        FrameWriter& writer;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) { writer.m_waiters.push_back(waiter); }
+        void await_resume() const noexcept {}
+    };
+
     QCoro::Task<> writeFrame(QByteArray frame);
     void fail(const QString& reason);
+    // Resumes the waiting sends from the event loop, once per batch of socket events.
+    void wakeWaiters();
 
     QPointer<QAbstractSocket> m_socket;
     qint64 m_queuedBytes = 0;
     qint64 m_flushedBytes = 0;
     std::optional<QString> m_failure;
+    std::vector<std::coroutine_handle<>> m_waiters;
+    bool m_wakeScheduled = false;
 };
 
 // ---- MessageParserSink ----

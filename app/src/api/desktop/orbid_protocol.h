@@ -4,7 +4,9 @@
 //   MsgWrapper msg = MsgWrapper::fromJson(object);   // throws JsonDecodeException
 //   switch (msg.msgType) { case MsgType::security: use(*msg.security); ... }
 // Sending:
-//   MsgWrapper msg{.msgType = MsgType::installReq, .installReq = InstallRequest{{fileset}}};
+//   MsgWrapper msg;
+//   msg.msgType = MsgType::installReq;
+//   msg.installReq = InstallRequest{{fileset}};
 //   co_await frameWriter.send(msg);                   // or msg.toJsonText() for the compact text
 // Log lines: enumLogText(msg.msgType) gives "MsgType.security".
 #pragma once
