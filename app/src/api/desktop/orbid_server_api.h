@@ -32,6 +32,13 @@
 
 namespace kiosk {
 
+class FilesetModel;
+class FilesetDetailsModel;
+class FilesetCategoryModel;
+struct InformationScreenModel;
+struct OrganizationInformationModel;
+struct VppInvitesModel;
+
 // A failure of the socket itself (connect, read), carrying the socket's error text.
 class SocketException : public KioskException {
 public:
@@ -79,11 +86,24 @@ public:
     QCoro::Task<OrbidAppConfiguration> getConfiguration() override;
     QCoro::Task<> verifyDevice() override;
 
+    // Catalogue from the cached controller state (orbid_server_api_catalogue.cpp).
+    QCoro::Task<QList<FilesetModel>> getFilesetsList(std::shared_ptr<CancelToken> token = {});
+    QCoro::Task<QList<FilesetCategoryModel>> getCategories();
+    QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId, std::shared_ptr<CancelToken> token = {});
+
+    // The management server's web interface (orbid_server_api_web.cpp).
+    QCoro::Task<InformationScreenModel> getGeneralInformation(std::shared_ptr<CancelToken> token = {});
+    QCoro::Task<OrganizationInformationModel> getOrganizationInformation();
+    QCoro::Task<VppInvitesModel> getVppInvites(std::shared_ptr<CancelToken> token = {});
+
 signals:
     // Emitted when a security message replaced the client identity.
     void securityChanged();
 
 private:
+    // Lets tests and benchmarks feed decoded messages without a socket.
+    friend struct OrbidServerApiTestAccess;
+
     // One open connection: its socket, framing and the signal that ends the read phase.
     struct Connection;
 
