@@ -1,0 +1,126 @@
+// Daemon link decoding costs, each beside its baseline:
+//   BM_FrameReassembly/large vs BM_Memcpy/large                 (budget: at most 2x)
+//   BM_DecodeControllerState/<size> vs BM_ParseJsonOnly/<size>  (budget: at most 2x)
+#include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_protocol.h"
+#include "catalogue_generator.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <map>
+
+using namespace kiosk;
+
+namespace {
+
+enum class Catalogue { typical, large, wide };
+
+orbidsim::GeneratorOptions optionsFor(Catalogue catalogue) {
+    switch (catalogue) {
+    case Catalogue::typical:
+        return {.filesetCount = 200, .withIcons = true};
+    case Catalogue::large:
+        return {.filesetCount = 2000, .withIcons = true};
+    case Catalogue::wide:
+        return {.filesetCount = 10000, .withIcons = false};
+    }
+    return {};
+}
+
+// The controller-state message text, generated once per size. Its capacity leaves the padding the
+// JSON parser reads beyond the end, as the frame reader's buffers do.
+const QByteArray& payload(Catalogue catalogue) {
+    static std::map<Catalogue, QByteArray> cache;
+    auto found = cache.find(catalogue);
+    if (found == cache.end()) {
+        QByteArray text = orbidsim::generateControllerStateMessage(optionsFor(catalogue));
+        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        found = cache.emplace(catalogue, std::move(text)).first;
+    }
+    return found->second;
+}
+
+// One frame cut into socket-sized chunks.
+std::vector<QByteArray> chunked(const QByteArray& bytes, qsizetype chunkSize) {
+    std::vector<QByteArray> chunks;
+    for (qsizetype at = 0; at < bytes.size(); at += chunkSize)
+        chunks.push_back(bytes.mid(at, chunkSize));
+    return chunks;
+}
+
+constexpr qsizetype kChunkSize = 64 * 1024;
+
+// Hands out the payload bytes untouched, so the reassembly alone is measured.
+struct RawFrameParser {
+    using Message = QByteArrayView;
+    static constexpr qsizetype payloadPadding = simdjson::SIMDJSON_PADDING;
+    qint32 parseHeader(QByteArrayView header) { return readFrameLength(header); }
+    QByteArrayView parseMessage(qint32, QByteArrayView payload) { return payload; }
+};
+
+struct CountingSink : MessageSink<QByteArrayView> {
+    void onMessage(const QByteArrayView& message) override { bytes += message.size(); }
+    void onError(const KioskException&) override {}
+    void onClosed() override {}
+    qsizetype bytes = 0;
+};
+
+void BM_FrameReassembly(benchmark::State& state, Catalogue catalogue) {
+    const std::vector<QByteArray> chunks = chunked(encodeFrame(payload(catalogue)), kChunkSize);
+    for (auto _ : state) {
+        CountingSink downstream;
+        MessageParserSink<RawFrameParser> sink(downstream, RawFrameParser(),
+                                               getPrefixLogger(QStringLiteral("[bench] ")));
+        for (const QByteArray& chunk : chunks)
+            sink.add(chunk);
+        benchmark::DoNotOptimize(downstream.bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * payload(catalogue).size());
+}
+
+void BM_Memcpy(benchmark::State& state, Catalogue catalogue) {
+    const std::vector<QByteArray> chunks = chunked(encodeFrame(payload(catalogue)), kChunkSize);
+    for (auto _ : state) {
+        QByteArray joined(payload(catalogue).size() + kFrameHeaderSize, Qt::Uninitialized);
+        char* at = joined.data();
+        for (const QByteArray& chunk : chunks) {
+            std::memcpy(at, chunk.constData(), size_t(chunk.size()));
+            at += chunk.size();
+        }
+        benchmark::DoNotOptimize(joined.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * payload(catalogue).size());
+}
+
+void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
+    const QByteArray& text = payload(catalogue);
+    OrbidKioskMessageParser parser;
+    for (auto _ : state) {
+        const MsgWrapper message = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
+        benchmark::DoNotOptimize(message.controllerState->fileset.size());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+void BM_ParseJsonOnly(benchmark::State& state, Catalogue catalogue) {
+    const QByteArray& text = payload(catalogue);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text.constData(), size_t(text.size()), false).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("generated catalogue is not valid JSON");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_FrameReassembly, large, Catalogue::large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Memcpy, large, Catalogue::large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeControllerState, typical, Catalogue::typical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseJsonOnly, typical, Catalogue::typical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeControllerState, large, Catalogue::large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseJsonOnly, large, Catalogue::large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeControllerState, wide, Catalogue::wide)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseJsonOnly, wide, Catalogue::wide)->Unit(benchmark::kMillisecond);
