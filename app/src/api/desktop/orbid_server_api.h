@@ -38,6 +38,7 @@ class FilesetCategoryModel;
 struct InformationScreenModel;
 struct OrganizationInformationModel;
 struct VppInvitesModel;
+struct UiSettingsModel;
 
 // A failure of the socket itself (connect, read), carrying the socket's error text.
 class SocketException : public KioskException {
@@ -85,6 +86,7 @@ public:
     QCoro::Task<> reinstallFileset(qint64 filesetId) override;
     QCoro::Task<OrbidAppConfiguration> getConfiguration() override;
     QCoro::Task<> verifyDevice() override;
+    QCoro::Task<UiSettingsModel> getUiSettings();
 
     // Catalogue from the cached controller state (orbid_server_api_catalogue.cpp).
     QCoro::Task<QList<FilesetModel>> getFilesetsList(std::shared_ptr<CancelToken> token = {});
@@ -131,6 +133,7 @@ private:
     PrefixLogger m_log;
 
     std::optional<OrbidAppConfiguration> m_configuration;
+    std::shared_ptr<const UiSettingsModel> m_uiSettings;
     ConfigurationSubscription m_configurationSubscription;
 
     std::unique_ptr<Connection> m_connection;
