@@ -1,0 +1,29 @@
+#pragma once
+
+// The home screen's catalogue after a load: the list in display order and the category tree, with
+// the filters brought in line with them.
+//
+//   QList<FilesetModel> filesets = co_await api.getFilesetsList(token);
+//   QList<FilesetCategoryModel> categories = co_await api.getCategories();
+//   FilesetCatalogue catalogue = arrangeFilesetCatalogue(filesets, categories, searchAndFilter);
+//   // then show it, and announce finished requests (takeFilesetStatusAnnouncement) for every fileset
+
+#include "models/fileset_category_model.h"
+#include "models/fileset_model.h"
+#include "utils/search_and_filter/search_and_filter.h"
+
+namespace kiosk {
+
+struct FilesetCatalogue {
+    QList<FilesetModel> filesets;
+    FilesetCategories categories;
+};
+
+// Sorts the list (not-installed updates first, then by title), offers the present types in the type
+// filter, builds the category tree, and, when a filter is set, clears a type that is no longer present
+// and a category that is no longer in the tree. Subscribers of the filters are notified of the clears.
+FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
+                                         const QList<FilesetCategoryModel>& categories,
+                                         SearchAndFilter& searchAndFilter);
+
+} // namespace kiosk

@@ -1,0 +1,55 @@
+#pragma once
+
+// The catalogue list as a Qt item model for the fileset grid.
+//
+//   FilesetListModel list;
+//   list.setFilesets(catalogue.filesets);       // a reload: resets the model
+//   FilesetFilterProxyModel shown(filters);     // see utils/search_and_filter
+//   shown.setSourceModel(&list);
+//
+// A status change of any listed fileset's tracker updates its row without a reload.
+
+#include "models/fileset_model.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+
+namespace kiosk {
+
+class FilesetListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        FilesetRevisionIdRole = Qt::UserRole + 1,
+        TitleRole,
+        CategoryNameRole,    // text, or null when the fileset has no known category
+        TypeRole,            // FilesetType as int
+        StatusRole,          // FilesetStatus as int
+        IconUrlRole,         // the icon's web address, or null
+        IconDataRole,        // the decoded icon bytes, or null
+        RebootModeRole,      // FilesetRebootMode as int, or null
+        UpdateAvailableRole, // an update that is not installed: the update badge and border
+        ProblemBadgeRole,    // "information", "error" or "" (no badge)
+        ProblemTextRole,     // the badge's tooltip text, or null
+        DescriptionRole,
+    };
+
+    explicit FilesetListModel(QObject* parent = nullptr);
+
+    void setFilesets(QList<FilesetModel> filesets);
+    const QList<FilesetModel>& filesets() const { return m_filesets; }
+    const FilesetModel& filesetAt(int row) const { return m_filesets.at(row); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    void watchTrackers();
+
+    QList<FilesetModel> m_filesets;
+    QList<QMetaObject::Connection> m_trackerConnections;
+};
+
+} // namespace kiosk
