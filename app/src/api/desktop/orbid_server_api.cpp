@@ -31,7 +31,12 @@ QCoro::Task<bool> connectSocket(QTcpSocket& socket, quint16 port) {
     auto settled = std::make_shared<CompletionSignal>();
     const auto settle = [settled] { settled->complete(); };
     const QMetaObject::Connection onConnected = QObject::connect(&socket, &QAbstractSocket::connected, settle);
-    const QMetaObject::Connection onError = QObject::connect(&socket, &QAbstractSocket::errorOccurred, settle);
+    // An abort ends the attempt without an error signal; the state change covers it and errors alike.
+    const QMetaObject::Connection onError =
+        QObject::connect(&socket, &QAbstractSocket::stateChanged, [settle](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::UnconnectedState)
+                settle();
+        });
     socket.connectToHost(daemonHost, port);
     if (socket.state() != QAbstractSocket::UnconnectedState)
         co_await settled->wait();
@@ -395,6 +400,36 @@ QCoro::Task<> OrbidServerApi::verifyDevice() {
     MsgWrapper message;
     message.msgType = MsgType::verifyReq;
     co_await _sendMessage(std::move(message), {});
+}
+
+QCoro::Task<GetUserNotificationsResponse> OrbidServerApi::getUserNotifications(QString username) {
+    m_log.v([&] { return QStringLiteral("Requesting available user notifications for %1...").arg(username); });
+    const int requestId = m_pendingRequests.newRequest();
+    MsgWrapper message;
+    message.msgType = MsgType::getUserNotificationsReq;
+    message.getUserNotificationsReq = GetUserNotificationsRequest{requestId, std::move(username)};
+    co_await _sendMessage(std::move(message), {});
+    co_return co_await m_pendingRequests.waitForResponse<GetUserNotificationsResponse>(requestId);
+}
+
+QCoro::Task<> OrbidServerApi::ackUserNotification(QString username, qint64 messageId) {
+    m_log.v([&] {
+        return QStringLiteral("Sending ACK to user notification #%1 for %2...").arg(messageId).arg(username);
+    });
+    MsgWrapper message;
+    message.msgType = MsgType::ackUserNotificationReq;
+    message.ackUserNotificationReq = AckUserNotificationRequest{std::move(username), messageId};
+    co_await _sendMessage(std::move(message), {});
+}
+
+QCoro::Task<QJsonObject> OrbidServerApi::_fetchClientStatus() {
+    const int requestId = m_pendingRequests.newRequest();
+    MsgWrapper message;
+    message.msgType = MsgType::clientStatusReq;
+    message.clientStatusReq = ClientStatusRequest{requestId};
+    co_await _sendMessage(std::move(message), {});
+    const auto response = co_await m_pendingRequests.waitForResponse<ClientStatusResponse>(requestId);
+    co_return response.clientStatus;
 }
 
 } // namespace kiosk

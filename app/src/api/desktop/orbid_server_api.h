@@ -76,6 +76,7 @@ public:
     FilesetInstallationStatusModel& installationStatus(qint64 filesetId);
     // The client identity of the last security message; in memory only.
     const std::optional<Security>& security() const { return m_security; }
+    // The management server's HTTPS client, holding the client identity of the last security message.
 
     std::shared_ptr<CancelToken> newCancelToken() override;
     QCoro::Task<> stateReceivedOrCancelled(std::shared_ptr<CancelToken> token);
@@ -87,6 +88,12 @@ public:
     QCoro::Task<OrbidAppConfiguration> getConfiguration() override;
     QCoro::Task<> verifyDevice() override;
     QCoro::Task<UiSettingsModel> getUiSettings();
+
+    // Requests the daemon answers, within the response time limit.
+    QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString username);
+    QCoro::Task<> ackUserNotification(QString username, qint64 messageId);
+    // The daemon's client status object.
+    QCoro::Task<QJsonObject> _fetchClientStatus();
 
     // Catalogue from the cached controller state (orbid_server_api_catalogue.cpp).
     QCoro::Task<QList<FilesetModel>> getFilesetsList(std::shared_ptr<CancelToken> token = {});

@@ -1,0 +1,493 @@
+#include "fake_daemon.h"
+#include "common/log_capture.h"
+
+#include "api/desktop/orbid_server_api.h"
+#include "api/server_api_exception.h"
+#include "services/app_configuration/mock_app_configuration_service.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
+
+#include <QCoro/QCoroTask>
+
+using namespace kiosk;
+using namespace std::chrono_literals;
+
+namespace {
+
+OrbidAppConfiguration configurationFor(quint16 port) {
+    OrbidAppConfiguration configuration;
+    configuration.kioskPort = port;
+    return configuration;
+}
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private:
+    // A session connected to the fake daemon; reconnects and time-outs are quick.
+    struct Fixture {
+        FakeDaemon daemon;
+        std::unique_ptr<MockAppConfigurationService> configuration;
+        std::unique_ptr<OrbidServerApi> api;
+
+        explicit Fixture(OrbidSessionTiming timing = {50ms, 300ms}) {
+            daemon.listen();
+            configuration = std::make_unique<MockAppConfigurationService>(configurationFor(daemon.port()));
+            api = std::make_unique<OrbidServerApi>(*configuration, timing);
+        }
+        ~Fixture() { QCoro::waitFor(api->disconnectFromOrbid()); }
+        bool start() {
+            api->init();
+            return daemon.waitForClient();
+        }
+        bool sendStateAndWait(const QByteArray& json) {
+            QSignalSpy updates(api.get(), &ServerApi::onUpdate);
+            daemon.send(json);
+            return updates.wait(5000);
+        }
+    };
+
+private slots:
+    void initTestCase();
+
+    void reconnectsUntilTheDaemonListens();
+
+    void connectingEmitsAppListThenUserNotifications();
+
+    void connectedStateReplacesCacheAndDisconnectedStateAddsToIt();
+
+    void installRequestCarriesTheCachedRecordAndMarksPending();
+
+    void actionForUnknownFilesetFailsAndSendsNothing();
+
+    void actionWhileDisconnectedIsOnlyLogged();
+
+    void closedConnectionRevertsPendingAndReconnectsAtOnce();
+
+    void licenceAssociationResendsTheInstallation();
+
+    void secondSecurityMessageReplacesTheFirst();
+
+    void securityIsNeverLogged();
+
+    void controllerStateLogLeavesSharedSecretsOut();
+
+    void eventsReachOnlyPresentListeners();
+
+    void unreadableMessagesAreSkipped_data();
+
+    void unreadableMessagesAreSkipped();
+
+    void brokenFrameHeaderClosesAndReconnects();
+
+    void responsesFindTheirCallers();
+
+    void unknownAndLateResponsesAreDiscarded();
+
+    void deviceCheck_data();
+
+    void deviceCheck();
+
+    void cancelledTokenEndsTheWaitForTheFirstState();
+
+    void stopEndsAnOpenConnectionAtOnce();
+
+    void stopEndsTheReconnectPause();
+};
+
+
+namespace {
+
+QByteArray filesetJson(qint64 id, const char* status, const char* title = "App") {
+    return QStringLiteral(R"({"filesetId":%1,"filesetRevisionId":%1,"status":"%2","isVpp":true,)"
+                          R"("kioskInfo":{"title":"%3","categoryId":1},"progress":0.0})")
+        .arg(id)
+        .arg(QLatin1String(status), QLatin1String(title))
+        .toUtf8();
+}
+
+QByteArray stateJson(bool connected, const QList<QByteArray>& filesets, const QByteArray& extra = {}) {
+    QByteArray json = R"({"msgType":"controllerState","controllerState":{"connected":)" +
+                      QByteArray(connected ? "true" : "false") + R"(,"enrolled":true,"fileset":[)";
+    for (qsizetype i = 0; i < filesets.size(); ++i)
+        json += (i ? "," : "") + filesets[i];
+    return json + "]" + extra + "}}";
+}
+
+QByteArray securityJson(const char* certificate) {
+    return QByteArray(R"({"msgType":"security","security":{"certificate":")") + certificate +
+           R"(","privateKey":"key"}})";
+}
+
+QJsonObject jsonOf(const QByteArray& payload) {
+    return QJsonDocument::fromJson(payload).object();
+}
+
+// Runs a task to its end and hands back the failure's text form, or "" on success.
+template <typename T> QString failureOf(QCoro::Task<T> task) {
+    QString failure;
+    bool done = false;
+    [](QCoro::Task<T> task, QString& failure, bool& done) -> QCoro::Task<> {
+        try {
+            co_await task;
+        } catch (const KioskException& error) {
+            failure = error.typeName() + QStringLiteral(" / ") + error.toString();
+        }
+        done = true;
+    }(std::move(task), failure, done);
+    if (!QTest::qWaitFor([&] { return done; }, 15000))
+        return QStringLiteral("not finished");
+    return done ? failure : QStringLiteral("not finished");
+}
+
+
+} // namespace
+
+void TestSession::initTestCase() {
+    setLogLevel(1000);
+}
+
+void TestSession::reconnectsUntilTheDaemonListens() {
+    test::LogCapture log;
+    FakeDaemon daemon;
+    QVERIFY(daemon.listen());
+    const quint16 port = daemon.port();
+    daemon.stopListening(); // the port is free now: connections are refused
+    MockAppConfigurationService configuration(configurationFor(port));
+    OrbidServerApi api(configuration, {50ms, 300ms});
+    api.init();
+    QTRY_VERIFY_WITH_TIMEOUT(log.messages().count(QStringLiteral("[ORBID] Failed to connect to orbid, retrying in 3 seconds")) >= 2, 5000);
+    QVERIFY(!log.contains(QStringLiteral("Connected to orbid")));
+
+    QVERIFY(daemon.listen(port));
+    QVERIFY(daemon.waitForClient());
+    QTRY_VERIFY(log.messages().contains(QStringLiteral("[ORBID] Connected to orbid")));
+    QCOMPARE(log.messages().first(), QStringLiteral("[ORBID] Connecting to orbid at localhost:%1").arg(port));
+
+    bool connectionWaitDone = false;
+    [](OrbidServerApi& api, bool& done) -> QCoro::Task<> {
+        co_await api.waitForOrbidConnection();
+        done = true;
+    }(api, connectionWaitDone);
+    QTest::qWait(50);
+    QVERIFY2(!connectionWaitDone, "an open socket is not yet a handled controller state");
+    daemon.send(stateJson(true, {filesetJson(1, "INSTALLED")}));
+    QTRY_VERIFY(connectionWaitDone);
+    QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::connectingEmitsAppListThenUserNotifications() {
+    Fixture f;
+    QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+    QVERIFY(f.start());
+    QTRY_COMPARE(updates.size(), 2);
+    QCOMPARE(updates[0][0].value<ServerUpdate>(), ServerUpdate::appList);
+    QCOMPARE(updates[1][0].value<ServerUpdate>(), ServerUpdate::userNotifications);
+}
+
+void TestSession::connectedStateReplacesCacheAndDisconnectedStateAddsToIt() {
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "INSTALLED"), filesetJson(2, "NOT_INSTALLED"),
+                                                filesetJson(3, "NOT_INSTALLED"), filesetJson(4, "INSTALLED"),
+                                                filesetJson(5, "NOT_INSTALLED")})));
+    QCOMPARE(f.api->connectionStatus(), ConnectionStatus::connected);
+    QCoro::waitFor(f.api->installFileset(2));
+    QCoro::waitFor(f.api->uninstallFileset(4));
+    QCoro::waitFor(f.api->installFileset(5));
+    QCOMPARE(toString(f.api->installationStatus(2).status()), toString(FilesetStatus::pendingInstallation));
+
+    QVERIFY(f.sendStateAndWait(stateJson(false, {filesetJson(2, "NOT_INSTALLED", "Renamed"),
+                                                 filesetJson(4, "INSTALLED")})));
+    QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnected);
+    QList<qint64> ids;
+    for (const KioskFileset& fileset : f.api->filesets())
+        ids.append(fileset.filesetRevisionId);
+    QCOMPARE(ids, (QList<qint64>{1, 2, 3, 4, 5}));
+    QCOMPARE(f.api->cachedFileset(2)->kioskInfo.title, QStringLiteral("Renamed"));
+    // The listed filesets drop their pending operations; the others keep theirs.
+    QCOMPARE(toString(f.api->installationStatus(2).status()), toString(FilesetStatus::notInstalled));
+    QCOMPARE(toString(f.api->installationStatus(4).status()), toString(FilesetStatus::installed));
+    QCOMPARE(toString(f.api->installationStatus(5).status()), toString(FilesetStatus::pendingInstallation));
+
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(3, "NOT_INSTALLED")})));
+    QCOMPARE(f.api->filesets().size(), 1);
+    QVERIFY(!f.api->cachedFileset(1));
+}
+
+void TestSession::installRequestCarriesTheCachedRecordAndMarksPending() {
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(7, "NOT_INSTALLED", "Editor")})));
+    QCoro::waitFor(f.api->installFileset(7));
+    QVERIFY(f.daemon.waitForFrames(1));
+    const QJsonObject request = jsonOf(f.daemon.received().last());
+    QCOMPARE(request.value(QStringLiteral("msgType")).toString(), QStringLiteral("installReq"));
+    const QJsonObject fileset = request[QStringLiteral("installReq")][QStringLiteral("filesets")][0].toObject();
+    QCOMPARE(fileset.value(QStringLiteral("filesetRevisionId")).toInteger(), 7);
+    QCOMPARE(fileset[QStringLiteral("kioskInfo")][QStringLiteral("title")].toString(), QStringLiteral("Editor"));
+    QCOMPARE(toString(f.api->installationStatus(7).status()), toString(FilesetStatus::pendingInstallation));
+}
+
+void TestSession::actionForUnknownFilesetFailsAndSendsNothing() {
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "INSTALLED")})));
+    QCOMPARE(failureOf(f.api->installFileset(42)),
+             QStringLiteral("ServerApiException / ServerApiException: fileset (id:42) not found"));
+    QTest::qWait(50);
+    QVERIFY(f.daemon.received().isEmpty());
+}
+
+void TestSession::actionWhileDisconnectedIsOnlyLogged() {
+    test::LogCapture log;
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "NOT_INSTALLED")})));
+    f.daemon.stopListening();
+    QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+    f.daemon.dropClient();
+    QVERIFY(updates.wait(5000));
+    QCOMPARE(failureOf(f.api->installFileset(1)), QString());
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Cannot send message to orbid as it is not connected")));
+    QCOMPARE(toString(f.api->installationStatus(1).status()), toString(FilesetStatus::notInstalled));
+}
+
+void TestSession::closedConnectionRevertsPendingAndReconnectsAtOnce() {
+    test::LogCapture log;
+    Fixture f({10s, 300ms}); // a retry pause would show up as a missing reconnect
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "NOT_INSTALLED")})));
+    QCoro::waitFor(f.api->installFileset(1));
+    QCOMPARE(toString(f.api->installationStatus(1).status()), toString(FilesetStatus::pendingInstallation));
+
+    QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+    f.daemon.dropClient();
+    QVERIFY(updates.wait(5000));
+    QCOMPARE(updates.first()[0].value<ServerUpdate>(), ServerUpdate::appList);
+    QCOMPARE(toString(f.api->installationStatus(1).status()), toString(FilesetStatus::notInstalled));
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Orbid socket closed, reconnecting")));
+    QVERIFY(f.api->connectionStatus() == ConnectionStatus::notConnectedToORBID ||
+            f.api->connectionStatus() == ConnectionStatus::connected);
+    QTRY_VERIFY_WITH_TIMEOUT(f.daemon.hasClient(), 2000);
+    QCOMPARE(f.api->connectionStatus(), ConnectionStatus::connected);
+}
+
+void TestSession::licenceAssociationResendsTheInstallation() {
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(3, "NOT_INSTALLED")})));
+    QCoro::waitFor(f.api->installFileset(3));
+    QVERIFY(f.daemon.waitForFrames(1));
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(3, "APP_STORE_LICENSE_ASSOCIATED")})));
+    QVERIFY(f.daemon.waitForFrames(2));
+    QCOMPARE(jsonOf(f.daemon.received()[1]).value(QStringLiteral("msgType")).toString(),
+             QStringLiteral("installReq"));
+    QCOMPARE(toString(f.api->installationStatus(3).status()), toString(FilesetStatus::pendingInstallation));
+}
+
+void TestSession::secondSecurityMessageReplacesTheFirst() {
+    Fixture f;
+    QVERIFY(f.start());
+    QSignalSpy changes(f.api.get(), &OrbidServerApi::securityChanged);
+    f.daemon.send(securityJson("first"));
+    QVERIFY(changes.wait(5000));
+    QCOMPARE(failureOf(f.api->securityReceivedOrCancelled({})), QString());
+    f.daemon.send(securityJson("second"));
+    QVERIFY(changes.wait(5000));
+    QCOMPARE(f.api->security()->certificate, QStringLiteral("second"));
+    QCOMPARE(failureOf(f.api->securityReceivedOrCancelled({})), QString());
+}
+
+void TestSession::securityIsNeverLogged() {
+    test::LogCapture log;
+    Fixture f;
+    QVERIFY(f.start());
+    QSignalSpy changes(f.api.get(), &OrbidServerApi::securityChanged);
+    f.daemon.send(securityJson("SECRET-CERTIFICATE"));
+    QVERIFY(changes.wait(5000));
+    QVERIFY(log.contains(QStringLiteral("MsgWrapper MsgType.security")));
+    QVERIFY(!log.contains(QStringLiteral("SECRET-CERTIFICATE")));
+}
+
+void TestSession::controllerStateLogLeavesSharedSecretsOut() {
+    test::LogCapture log;
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(
+        true, {filesetJson(1, "INSTALLED", "Mail")},
+        R"(,"inventorySettings":{"host":"h","sharedSecret":"TOPSECRET1"},"mdmSettings":{"sharedSecret":"TOPSECRET2"})")));
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Received ControllerState: ")));
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Fileset (1, Mail, KioskFilesetStatus.installed)")));
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Installability (null, null, null)")));
+    QVERIFY(!log.contains(QStringLiteral("TOPSECRET")));
+}
+
+void TestSession::eventsReachOnlyPresentListeners() {
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {})));
+    QSignalSpy late(f.api.get(), &ServerApi::onUpdate);
+    f.daemon.send(R"({"msgType":"newUserNotifications","newUserNotifications":{}})");
+    QVERIFY(late.wait(5000));
+    QCOMPARE(late.size(), 1);
+    QCOMPARE(late[0][0].value<ServerUpdate>(), ServerUpdate::userNotifications);
+}
+
+void TestSession::unreadableMessagesAreSkipped_data() {
+    QTest::addColumn<QByteArray>("bad");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("JSON array") << FakeDaemon::frame("[1,2]") << QStringLiteral("[ORBID] Failed to parse message: InvalidMessage: ");
+    QTest::newRow("not JSON") << FakeDaemon::frame("{nope") << QStringLiteral("[ORBID] Failed to parse message: InvalidMessage: ");
+    QTest::newRow("fileset without kioskInfo")
+        << FakeDaemon::frame(R"({"msgType":"controllerState","controllerState":{"fileset":[{"filesetRevisionId":9}]}})")
+        << QStringLiteral("[ORBID] Failed to decode message from orbid, skipping it");
+    QTest::newRow("security without body") << FakeDaemon::frame(R"({"msgType":"security"})")
+                                           << QStringLiteral("[ORBID] Received security message without its body, ignoring");
+    QTest::newRow("state without body") << FakeDaemon::frame(R"({"msgType":"somethingNew"})")
+                                        << QStringLiteral("[ORBID] Received controllerState message without state, ignoring");
+    QTest::newRow("unexpected type") << FakeDaemon::frame(R"({"msgType":"installReq","installReq":{"filesets":[]}})")
+                                     << QStringLiteral("[ORBID] Received unexpected message type: MsgType.installReq, ignoring");
+}
+
+void TestSession::unreadableMessagesAreSkipped() {
+    QFETCH(QByteArray, bad);
+    QFETCH(QString, logged);
+    test::LogCapture log;
+    Fixture f;
+    QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+    QVERIFY(f.start());
+    QTRY_COMPARE(updates.size(), 2); // connected
+    updates.clear();
+    f.daemon.sendRaw(FakeDaemon::frame(stateJson(true, {filesetJson(1, "INSTALLED")})) + bad +
+                     FakeDaemon::frame(stateJson(true, {filesetJson(2, "INSTALLED")})));
+    QTRY_COMPARE(updates.size(), 2);
+    QVERIFY2(log.messages().filter(logged).size() == 1, qPrintable(log.lines().join('\n')));
+    QCOMPARE(f.api->filesets().size(), 1);
+    QVERIFY(f.api->cachedFileset(2));
+    QVERIFY(f.daemon.hasClient());
+    QVERIFY(!log.contains(QStringLiteral("Orbid socket closed")));
+}
+
+void TestSession::brokenFrameHeaderClosesAndReconnects() {
+    test::LogCapture log;
+    Fixture f;
+    QVERIFY(f.start());
+    f.daemon.sendRaw(QByteArray::fromHex("7fffffff") + "{}");
+    QTRY_VERIFY(log.contains(QStringLiteral("[ORBID] Orbid socket closed, reconnecting")));
+    QTRY_VERIFY(log.messages().count(QStringLiteral("[ORBID] Connected to orbid")) == 2);
+}
+
+void TestSession::responsesFindTheirCallers() {
+    Fixture f;
+    QVERIFY(f.start());
+    std::optional<GetUserNotificationsResponse> first;
+    std::optional<QJsonObject> second;
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> { out = co_await api.getUserNotifications(QStringLiteral("ada")); }(*f.api, first);
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> { out = co_await api._fetchClientStatus(); }(*f.api, second);
+    QVERIFY(f.daemon.waitForFrames(2));
+    const QJsonObject notificationsRequest = jsonOf(f.daemon.received()[0]);
+    QCOMPARE(notificationsRequest[QStringLiteral("getUserNotificationsReq")][QStringLiteral("username")].toString(), QStringLiteral("ada"));
+    const qint64 notificationsId = notificationsRequest[QStringLiteral("getUserNotificationsReq")][QStringLiteral("requestId")].toInteger();
+    const qint64 statusId = jsonOf(f.daemon.received()[1])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")].toInteger();
+    QVERIFY(notificationsId != statusId);
+
+    // Answered in the other order.
+    f.daemon.send(QStringLiteral(R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":%1,"clientStatusJson":"{\"clientName\":\"Mac-7\"}"}})")
+                      .arg(statusId).toUtf8());
+    f.daemon.send(QStringLiteral(R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":%1,"notifications":[{"messageId":5,"jsonMessage":"{}"}]}})")
+                      .arg(notificationsId).toUtf8());
+    QTRY_VERIFY(first && second);
+    QCOMPARE(second->value(QStringLiteral("clientName")).toString(), QStringLiteral("Mac-7"));
+    QCOMPARE(first->notifications.size(), 1);
+    QCOMPARE(first->notifications[0].messageId, 5);
+}
+
+void TestSession::unknownAndLateResponsesAreDiscarded() {
+    test::LogCapture log;
+    Fixture f;
+    QVERIFY(f.start());
+    QCOMPARE(failureOf(f.api->_fetchClientStatus()),
+             QStringLiteral("ServerApiTimeoutException / ServerApiException: Timeout"));
+    QVERIFY(f.daemon.waitForFrames(1));
+    const qint64 lateId = jsonOf(f.daemon.received()[0])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")].toInteger();
+    f.daemon.send(QStringLiteral(R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":%1,"clientStatusJson":"{}"}})")
+                      .arg(lateId).toUtf8());
+    f.daemon.send(R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":987654}})");
+    QTRY_VERIFY(log.contains(QStringLiteral("[ORBID] Received clientStatusResponse without a pending request, discarding")));
+    QTRY_VERIFY(log.contains(QStringLiteral("[ORBID] Received getUserNotificationsResponse without a pending request, discarding")));
+}
+
+void TestSession::deviceCheck_data() {
+    QTest::addColumn<QByteArray>("extra");
+    QTest::addColumn<bool>("enrolled");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("locked wins over missing") << QByteArray(R"(,"lockedStatus":true,"trackingState":"Missing")") << true
+                                              << QStringLiteral("ServerApiDeviceLockedException / ServerApiException") << true;
+    QTest::newRow("missing") << QByteArray(R"(,"lockedStatus":false,"trackingState":"Missing")") << true
+                             << QStringLiteral("ServerApiDeviceMissingException / ServerApiException") << false;
+    QTest::newRow("not enrolled") << QByteArray(R"(,"lockedStatus":true)") << false << QString() << false;
+    QTest::newRow("fine") << QByteArray(R"(,"trackingState":"Tracked")") << true << QString() << false;
+}
+
+void TestSession::deviceCheck() {
+    QFETCH(QByteArray, extra);
+    QFETCH(bool, enrolled);
+    QFETCH(QString, failure);
+    QFETCH(bool, locked);
+    Fixture f;
+    QVERIFY(f.start());
+    QByteArray state = stateJson(true, {}, extra);
+    if (!enrolled)
+        state.replace(R"("enrolled":true)", R"("enrolled":false)");
+    QVERIFY(f.sendStateAndWait(state));
+    QCOMPARE(failureOf(f.api->stateReceivedOrCancelled({})), failure);
+    QCOMPARE(f.api->deviceLockedState().locked, locked);
+}
+
+void TestSession::cancelledTokenEndsTheWaitForTheFirstState() {
+    Fixture f;
+    const auto token = f.api->newCancelToken();
+    QTimer::singleShot(20, token.get(), [token = token.get()] { token->cancel(); });
+    QCOMPARE(failureOf(f.api->stateReceivedOrCancelled(token)),
+             QStringLiteral("ServerApiCancelledException / ServerApiException"));
+}
+
+void TestSession::stopEndsAnOpenConnectionAtOnce() {
+    test::LogCapture log;
+    Fixture f({10s, 300ms});
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {})));
+    QCoro::waitFor(f.api->disconnectFromOrbid());
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Orbid socket closed, reconnecting")));
+    QTest::qWait(100);
+    QCOMPARE(log.messages().count(QStringLiteral("[ORBID] Connected to orbid")), 1);
+    QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnectedToORBID);
+}
+
+void TestSession::stopEndsTheReconnectPause() {
+    FakeDaemon daemon;
+    QVERIFY(daemon.listen());
+    const quint16 port = daemon.port();
+    daemon.stopListening();
+    MockAppConfigurationService configuration(configurationFor(port));
+    OrbidServerApi api(configuration, {1h, 300ms});
+    test::LogCapture log;
+    api.init();
+    QTRY_VERIFY(log.contains(QStringLiteral("Failed to connect to orbid")));
+    QElapsedTimer timer;
+    timer.start();
+    QCoro::waitFor(api.disconnectFromOrbid());
+    QVERIFY(timer.elapsed() < 60000); // finished at all: the pause is an hour
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
