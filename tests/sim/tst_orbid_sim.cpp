@@ -42,7 +42,7 @@ public:
                         QStringList{"--port", "0", "--control-port", "0", "--http-port", "0"} +
                             extraArguments);
         static const QRegularExpression listening(
-            QStringLiteral("^orbid-sim: listening kiosk=(\\d+) control=(\\d+) http=(\\d+)$"));
+            QStringLiteral("^orbid-sim: listening kiosk=(\\d+) control=(\\d+) http=(\\d+) https=(\\d+|none)$"));
         while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
             while (m_process.canReadLine()) {
                 const QString line = QString::fromUtf8(m_process.readLine()).trimmed();

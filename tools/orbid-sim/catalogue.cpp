@@ -56,6 +56,7 @@ std::optional<Catalogue> Catalogue::load(const QString& path, const QString& htt
         return std::nullopt;
     }
     catalogue.clientStatus = json["clientStatus"].toObject();
+    catalogue.managementServer = json["managementServer"].toObject();
     for (const QJsonValue& notification : json["notifications"].toArray())
         catalogue.notifications.append(notification.toObject());
     const QJsonObject outcomes = json["outcomes"].toObject();

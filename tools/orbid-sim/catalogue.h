@@ -21,6 +21,8 @@ struct Catalogue {
     QJsonObject clientStatus;
     QList<QJsonObject> notifications;
     QHash<int, ScriptedOutcome> outcomes;
+    // The management server's answers: "information", "organizationInfo", "usersToInvite".
+    QJsonObject managementServer;
 
     // Reads a catalogue file; every "{{SIM_HTTP}}" in it becomes httpBase (e.g. "http://127.0.0.1:8080").
     static std::optional<Catalogue> load(const QString& path, const QString& httpBase, QString* error);

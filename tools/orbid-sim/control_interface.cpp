@@ -49,12 +49,14 @@ std::optional<int> parseId(const QString& text) {
 const QString kHelp = QStringLiteral(
     "commands: lock|missing|enrolled|connected on|off; drop; flap <ms>|off; listen on|off; "
     "outcome <revisionId> <STATUS> [error text]; status <revisionId> <STATUS>; notify add <json>; "
-    "notify expire|withdraw <messageId>; client-status <key> <json value>; state; quit");
+    "notify expire|withdraw <messageId>; client-status <key> <json value>; "
+    "web <endpoint>|* ok|locked|error [detail]|error-html|malformed|not-object|slow <ms>; state; quit");
 
 } // namespace
 
-ControlInterface::ControlInterface(DeviceSimulator& device, KioskServer& kioskServer, QObject* parent)
-    : QObject(parent), m_device(device), m_kioskServer(kioskServer) {
+ControlInterface::ControlInterface(DeviceSimulator& device, KioskServer& kioskServer,
+                                   ManagementServer* managementServer, QObject* parent)
+    : QObject(parent), m_device(device), m_kioskServer(kioskServer), m_managementServer(managementServer) {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -158,6 +160,13 @@ QString ControlInterface::execute(const QString& line) {
             m_device.setClientStatusValue(key, document.array().first());
             answer = kOk;
         }
+    } else if (command == QLatin1String("web")) {
+        const auto [endpoint, mode] = splitWord(arguments);
+        if (!m_managementServer)
+            answer = failure(
+                QStringLiteral("no HTTPS server (start with --server-cert, --server-key, --client-ca)"));
+        else
+            answer = answerFor(m_managementServer->setMode(endpoint, mode));
     } else if (command == QLatin1String("state")) {
         m_kioskServer.resendState();
         answer = kOk;

@@ -3,6 +3,7 @@
 
 #include "device_simulator.h"
 #include "kiosk_server.h"
+#include "management_server.h"
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -15,7 +16,9 @@ class ControlInterface : public QObject {
     Q_OBJECT
 
 public:
-    ControlInterface(DeviceSimulator& device, KioskServer& kioskServer, QObject* parent = nullptr);
+    // Without a management server, "web" commands answer an error.
+    ControlInterface(DeviceSimulator& device, KioskServer& kioskServer, ManagementServer* managementServer,
+                     QObject* parent = nullptr);
 
     // Runs one command line; the answer is "ok" or "error: " and the reason.
     QString execute(const QString& line);
@@ -29,6 +32,7 @@ private:
 
     DeviceSimulator& m_device;
     KioskServer& m_kioskServer;
+    ManagementServer* m_managementServer;
     QTcpServer m_server;
     std::unique_ptr<QSocketNotifier> m_stdinNotifier;
     QByteArray m_stdinBuffer;

@@ -5,6 +5,7 @@
 #include "device_simulator.h"
 #include "icon_server.h"
 #include "kiosk_server.h"
+#include "management_server.h"
 #include "sim_log.h"
 
 #include <QCommandLineParser>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -79,6 +81,19 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption keyOption(QStringLiteral("client-key"),
                                        QStringLiteral("PEM private key handed to the kiosk."),
                                        QStringLiteral("file"));
+    const QCommandLineOption httpsPortOption(
+        QStringLiteral("https-port"),
+        QStringLiteral("Port of the management server's HTTPS interface (0: any free port)."),
+        QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption serverCertificateOption(
+        QStringLiteral("server-cert"), QStringLiteral("PEM certificate of the HTTPS interface (enables it)."),
+        QStringLiteral("file"));
+    const QCommandLineOption serverKeyOption(QStringLiteral("server-key"),
+                                             QStringLiteral("PEM private key of the HTTPS interface."),
+                                             QStringLiteral("file"));
+    const QCommandLineOption clientCaOption(
+        QStringLiteral("client-ca"),
+        QStringLiteral("PEM CA certificate that client certificates must chain to."), QStringLiteral("file"));
     const QCommandLineOption generateOption(
         QStringLiteral("generate"), QStringLiteral("Write a generated catalogue of N filesets and exit."),
         QStringLiteral("N"));
@@ -91,7 +106,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("output"), QStringLiteral("File for the generated catalogue (default: stdout)."),
         QStringLiteral("file"));
     parser.addOptions({portOption, controlPortOption, httpPortOption, catalogueOption, durationOption,
-                       certificateOption, keyOption, generateOption, noIconsOption, iconBytesOption,
+                       certificateOption, keyOption, httpsPortOption, serverCertificateOption,
+                       serverKeyOption, clientCaOption, generateOption, noIconsOption, iconBytesOption,
                        outputOption});
     parser.process(app);
 
@@ -109,9 +125,10 @@ int main(int argc, char* argv[]) {
     const std::optional<quint16> kioskPort = portValue(parser, portOption);
     const std::optional<quint16> httpPort = portValue(parser, httpPortOption);
     const std::optional<quint16> controlPort = portValue(parser, controlPortOption);
+    const std::optional<quint16> httpsPort = portValue(parser, httpsPortOption);
     bool durationValid = false;
     const int actionDurationMs = parser.value(durationOption).toInt(&durationValid);
-    if (!kioskPort || !httpPort || (parser.isSet(controlPortOption) && !controlPort))
+    if (!kioskPort || !httpPort || !httpsPort || (parser.isSet(controlPortOption) && !controlPort))
         return fail(QStringLiteral("ports are numbers from 0 to 65535"));
     if (!durationValid || actionDurationMs < 0)
         return fail(QStringLiteral("--action-duration-ms takes a non-negative number"));
@@ -131,11 +148,29 @@ int main(int argc, char* argv[]) {
     if (!catalogue)
         return fail(error);
 
+    const QJsonObject managementContent = catalogue->managementServer;
     orbidsim::DeviceSimulator device(std::move(*catalogue), actionDurationMs);
+
+    std::unique_ptr<orbidsim::ManagementServer> managementServer;
+    const orbidsim::ServerTlsFiles tlsFiles{parser.value(serverCertificateOption),
+                                            parser.value(serverKeyOption), parser.value(clientCaOption)};
+    if (!tlsFiles.certificate.isEmpty() || !tlsFiles.privateKey.isEmpty() || !tlsFiles.clientCa.isEmpty()) {
+        if (tlsFiles.certificate.isEmpty() || tlsFiles.privateKey.isEmpty() || tlsFiles.clientCa.isEmpty())
+            return fail(QStringLiteral("--server-cert, --server-key and --client-ca go together"));
+        managementServer = std::make_unique<orbidsim::ManagementServer>(
+            managementContent, [&device] { return device.controllerState()["deviceId"].toString(); });
+        if (!managementServer->listen(*httpsPort, tlsFiles, &error))
+            return fail(error);
+        // The kiosk takes the server's port from the controller state.
+        QJsonObject inventorySettings = device.controllerState()["inventorySettings"].toObject();
+        inventorySettings["serverSslPort"] = managementServer->port();
+        device.setStateValue(QStringLiteral("inventorySettings"), inventorySettings);
+    }
+
     orbidsim::KioskServer kioskServer(device, {*certificate, *privateKey});
     if (!kioskServer.listen(*kioskPort, &error))
         return fail(error);
-    orbidsim::ControlInterface control(device, kioskServer);
+    orbidsim::ControlInterface control(device, kioskServer, managementServer.get());
     if (parser.isSet(controlPortOption) && !control.listen(*controlPort, &error))
         return fail(error);
     control.readStandardInput();
@@ -144,9 +179,10 @@ int main(int argc, char* argv[]) {
     orbidsim::logLine(QStringLiteral("sim: catalogue %1, client certificate %2, private key %3")
                           .arg(cataloguePath, certificate->isEmpty() ? "none" : "given",
                                privateKey->isEmpty() ? "none" : "given"));
-    orbidsim::logLine(QStringLiteral("orbid-sim: listening kiosk=%1 control=%2 http=%3")
+    orbidsim::logLine(QStringLiteral("orbid-sim: listening kiosk=%1 control=%2 http=%3 https=%4")
                           .arg(kioskServer.port())
                           .arg(parser.isSet(controlPortOption) ? QString::number(control.port()) : "none")
-                          .arg(iconServer.port()));
+                          .arg(iconServer.port())
+                          .arg(managementServer ? QString::number(managementServer->port()) : "none"));
     return QCoreApplication::exec();
 }

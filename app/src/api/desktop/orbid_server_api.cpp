@@ -251,6 +251,7 @@ void OrbidServerApi::handleMessage(const MsgWrapper& message) {
             return;
         }
         m_security = message.security;
+        m_httpClient.setIdentity(*message.security);
         emit securityChanged();
         m_securityReceived.complete();
         return;

@@ -12,6 +12,7 @@
 // interleave only where they wait.
 
 #include "api/completion_signal.h"
+#include "api/desktop/management_server_client.h"
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
 #include "api/desktop/pending_requests.h"
@@ -76,6 +77,8 @@ public:
     FilesetInstallationStatusModel& installationStatus(qint64 filesetId);
     // The client identity of the last security message; in memory only.
     const std::optional<Security>& security() const { return m_security; }
+    // The management server's HTTPS client, holding the client identity of the last security message.
+    ManagementServerClient& httpClient() { return m_httpClient; }
     // The management server's HTTPS client, holding the client identity of the last security message.
 
     std::shared_ptr<CancelToken> newCancelToken() override;
@@ -154,6 +157,7 @@ private:
     QHash<qint64, qsizetype> m_filesetIndex;
     FilesetInstallationStatusAdjuster m_statusAdjuster;
     std::optional<Security> m_security;
+    ManagementServerClient m_httpClient;
 
     CompletionSignal m_stateReceived;
     CompletionSignal m_securityReceived;
