@@ -1,0 +1,323 @@
+#include "catalogue_fixtures.h"
+#include "models/fileset_list_model.h"
+#include "utils/search_and_filter/fileset_filter_proxy_model.h"
+#include "utils/search_and_filter/search_and_filter.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kiosk;
+using namespace kiosk::test;
+
+namespace {
+
+// Categories 10 > 11 > 12 and 20; six filesets, the last never reported by the daemon.
+struct Catalogue {
+    ModelFactory factory;
+    QList<FilesetModel> filesets;
+    FilesetCategories categories;
+
+    Catalogue() {
+        using W = KioskInfoFilesetType;
+        using S = FilesetStatus;
+        KioskFileset profile = makeFileset(5, "Profile X", std::nullopt, W::profile);
+        profile.kioskInfo.publisher = QStringLiteral("Acme");
+        filesets = {
+            factory.model(makeFileset(1, "Microsoft Office", 10, W::appStoreMacApp), S::installed),
+            factory.model(makeFileset(2, "C++ Tools 2.0", 11, W::autoPkg), S::notInstalled),
+            factory.model(makeFileset(3, "office helper", 12, W::appStoreBook), S::installationError),
+            factory.model(makeFileset(4, "Security Update", 20, W::osUpdate), S::pendingInstallation),
+            factory.model(profile, S::installed),
+            factory.model(makeFileset(6, "Unreported Office", 10, W::appStoreMacApp), S::uninitialized),
+        };
+        categories = trimCategories(
+            {{10, "Top", {}, {}}, {11, "Mid", {}, 10}, {12, "Low", {}, 11}, {20, "Other", {}, {}}}, filesets);
+    }
+};
+
+QList<qint64> idsOf(const QList<FilesetModel>& filesets) {
+    QList<qint64> ids;
+    for (const FilesetModel& fileset : filesets)
+        ids << fileset.filesetRevisionId();
+    return ids;
+}
+
+QList<qint64> idsOf(const QAbstractItemModel& model) {
+    QList<qint64> ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
+    return ids;
+}
+
+} // namespace
+
+class TestSearchAndFilter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void subscribersInOrderOncePerKey();
+    void subscriberRemovedDuringRound();
+    void filterNotifiesEveryChange();
+    void resetIfUnavailable_data();
+    void resetIfUnavailable();
+    void areNotEmptyIgnoresSearch();
+
+    void matching_data();
+    void matching();
+    void categoryWithoutTreeMatchesAll();
+    void categoryUsesCurrentTree();
+    void typeOptions();
+
+    void proxyFollowsFiltersAndStatus();
+    void listModelRoles();
+};
+
+void TestSearchAndFilter::subscribersInOrderOncePerKey() {
+    SubscribersUtils subscribers;
+    QStringList calls;
+    int a = 0, b = 0;
+    subscribers.addSubscriber(&a, [&] { calls << "a"; });
+    subscribers.addSubscriber(&b, [&] { calls << "b"; });
+    subscribers.addSubscriber(&a, [&] { calls << "a again"; }); // already present: no change
+    subscribers.callAllSubscribers();
+    QCOMPARE(calls, (QStringList{"a", "b"}));
+
+    subscribers.removeSubscriber(&a);
+    calls.clear();
+    subscribers.callAllSubscribers();
+    QCOMPARE(calls, QStringList{"b"});
+}
+
+void TestSearchAndFilter::subscriberRemovedDuringRound() {
+    SubscribersUtils subscribers;
+    int a = 0, b = 0;
+    QStringList calls;
+    subscribers.addSubscriber(&a, [&] {
+        calls << "a";
+        subscribers.removeSubscriber(&b); // e.g. a screen closing another one
+    });
+    subscribers.addSubscriber(&b, [&] { calls << "b"; });
+    subscribers.callAllSubscribers();
+    QCOMPARE(calls, QStringList{"a"});
+}
+
+void TestSearchAndFilter::filterNotifiesEveryChange() {
+    Filter<QString> search;
+    int notified = 0;
+    search.addSubscriber(this, [&] { ++notified; });
+    search.set(QStringLiteral("x"));
+    search.set(QStringLiteral("x")); // the same value again still notifies
+    QCOMPARE(notified, 2);
+    QVERIFY(search.isNotEmpty());
+    search.set(QString());
+    QVERIFY(!search.isNotEmpty());
+    search.reset();
+    QCOMPARE(notified, 4);
+    QCOMPARE(search.value(), std::nullopt);
+}
+
+void TestSearchAndFilter::resetIfUnavailable_data() {
+    QTest::addColumn<int>("value"); // -1: none
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<int>("notifications");
+
+    QTest::newRow("offered stays") << int(FilesetType::book) << true << false << 0;
+    QTest::newRow("gone is cleared") << int(FilesetType::book) << false << true << 1;
+    QTest::newRow("no value still notifies") << -1 << true << true << 1;
+}
+
+void TestSearchAndFilter::resetIfUnavailable() {
+    QFETCH(int, value);
+    QFETCH(bool, offered);
+    QFETCH(bool, cleared);
+    QFETCH(int, notifications);
+
+    FilterWithOptions<FilesetType> filter;
+    if (value >= 0)
+        filter.set(FilesetType(value));
+    filter.addAvailableOption(FilesetType::app);
+    if (offered)
+        filter.addAvailableOption(FilesetType::book);
+    int notified = 0;
+    filter.addSubscriber(this, [&] { ++notified; });
+    filter.resetIfUnavailable();
+    QCOMPARE(!filter.value().has_value(), cleared);
+    QCOMPARE(notified, notifications);
+    filter.resetAvailableOptions(); // silently
+    QVERIFY(filter.availableOptions().empty());
+    QCOMPARE(notified, notifications);
+}
+
+void TestSearchAndFilter::areNotEmptyIgnoresSearch() {
+    SearchAndFilter filters;
+    filters.searchFilter().set(QStringLiteral("office"));
+    QVERIFY(!filters.areNotEmpty());
+    filters.statusFilter().set(FilterStatus::installed);
+    QVERIFY(filters.areNotEmpty());
+    QCOMPARE(filters.statusFilter().availableOptions(),
+             (std::set{FilterStatus::installed, FilterStatus::notInstalled}));
+}
+
+void TestSearchAndFilter::matching_data() {
+    QTest::addColumn<QString>("search");  // null: no value
+    QTest::addColumn<int>("status");      // -1: none
+    QTest::addColumn<int>("type");        // -1: none
+    QTest::addColumn<qint64>("category"); // -1: none
+    QTest::addColumn<QList<qint64>>("expected");
+
+    const int none = -1;
+    const int installed = int(FilterStatus::installed);
+    const int notInstalled = int(FilterStatus::notInstalled);
+    QTest::newRow("no filters, uninitialized hidden")
+        << QString() << none << none << qint64(-1) << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("empty search") << "" << none << none << qint64(-1) << QList<qint64>{1, 2, 3, 4, 5};
+    QTest::newRow("search") << "office" << none << none << qint64(-1) << QList<qint64>{1, 3};
+    QTest::newRow("search ignores case") << "OFFICE" << none << none << qint64(-1) << QList<qint64>{1, 3};
+    QTest::newRow("search plus") << "c++" << none << none << qint64(-1) << QList<qint64>{2};
+    QTest::newRow("search dot is literal") << "2.0" << none << none << qint64(-1) << QList<qint64>{2};
+    QTest::newRow("no pattern") << "c.." << none << none << qint64(-1) << QList<qint64>{};
+    QTest::newRow("title only") << "Acme" << none << none << qint64(-1) << QList<qint64>{};
+    QTest::newRow("installed") << QString() << installed << none << qint64(-1) << QList<qint64>{1, 5};
+    QTest::newRow("not installed: failed and pending too")
+        << QString() << notInstalled << none << qint64(-1) << QList<qint64>{2, 3, 4};
+    QTest::newRow("type") << QString() << none << int(FilesetType::book) << qint64(-1) << QList<qint64>{3};
+    QTest::newRow("category with nested")
+        << QString() << none << none << qint64(10) << QList<qint64>{1, 2, 3};
+    QTest::newRow("middle category") << QString() << none << none << qint64(11) << QList<qint64>{2, 3};
+    QTest::newRow("all together") << "office" << notInstalled << int(FilesetType::book) << qint64(10)
+                                  << QList<qint64>{3};
+    QTest::newRow("nothing left") << QString() << installed << none << qint64(20) << QList<qint64>{};
+}
+
+void TestSearchAndFilter::matching() {
+    QFETCH(QString, search);
+    QFETCH(int, status);
+    QFETCH(int, type);
+    QFETCH(qint64, category);
+    QFETCH(QList<qint64>, expected);
+
+    Catalogue catalogue;
+    SearchAndFilter filters;
+    if (!search.isNull())
+        filters.searchFilter().set(search);
+    if (status >= 0)
+        filters.statusFilter().set(FilterStatus(status));
+    if (type >= 0)
+        filters.typeFilter().set(FilesetType(type));
+    if (category >= 0)
+        filters.categoryFilter().set(catalogue.categories.categoriesById.value(category));
+
+    QCOMPARE(idsOf(getFilteredFilesets(catalogue.filesets, filters, &catalogue.categories)), expected);
+    for (const FilesetModel& fileset : catalogue.filesets)
+        QCOMPARE(filesetShouldBeDisplayed(fileset, filters, &catalogue.categories),
+                 expected.contains(fileset.filesetRevisionId()));
+}
+
+void TestSearchAndFilter::categoryWithoutTreeMatchesAll() {
+    Catalogue catalogue;
+    SearchAndFilter filters;
+    filters.categoryFilter().set(catalogue.categories.categoriesById.value(20));
+    QCOMPARE(idsOf(getFilteredFilesets(catalogue.filesets, filters, nullptr)),
+             (QList<qint64>{1, 2, 3, 4, 5}));
+}
+
+void TestSearchAndFilter::categoryUsesCurrentTree() {
+    // Chosen while category 10 had no sub-category in use; a reload then brought one.
+    Catalogue catalogue;
+    SearchAndFilter filters;
+    filters.categoryFilter().set(FilesetCategoryModel(10, QStringLiteral("Top"), QString(), std::nullopt));
+    QCOMPARE(idsOf(getFilteredFilesets(catalogue.filesets, filters, &catalogue.categories)),
+             (QList<qint64>{1, 2, 3}));
+}
+
+void TestSearchAndFilter::typeOptions() {
+    QStringList sorted;
+    for (FilesetType type :
+         sortTypes({FilesetType::update, FilesetType::profile, FilesetType::app, FilesetType::book}))
+        sorted << text(type);
+    QCOMPARE(sorted, (QStringList{"FilesetType.app", "FilesetType.book", "FilesetType.profile",
+                                  "FilesetType.update"}));
+    const TypeFilterMap all = getTypeFilterOption(FilesetType::all);
+    QCOMPARE(all.label, QStringLiteral("All Types"));
+    QCOMPARE(all.icon, QStringLiteral("assets/icons/list--boxes.svg"));
+    const TypeFilterMap profiles = getTypeFilterOption(FilesetType::profile);
+    QCOMPARE(profiles.label, QStringLiteral("Profiles"));
+    QCOMPARE(profiles.icon, QStringLiteral("assets/icons/user--settings.svg"));
+    QCOMPARE(getTypeFilterValueTranslation(FilesetType::update), QStringLiteral("Updates"));
+}
+
+void TestSearchAndFilter::proxyFollowsFiltersAndStatus() {
+    Catalogue catalogue;
+    SearchAndFilter filters;
+    FilesetListModel list;
+    list.setFilesets(catalogue.filesets);
+    FilesetFilterProxyModel shown(filters);
+    shown.setSourceModel(&list);
+    shown.setCategories(&catalogue.categories);
+    QCOMPARE(idsOf(shown), (QList<qint64>{1, 2, 3, 4, 5}));
+
+    filters.searchFilter().set(QStringLiteral("OFFICE"));
+    QCOMPARE(idsOf(shown), (QList<qint64>{1, 3}));
+
+    // The daemon reports the last fileset for the first time: it appears without a reload.
+    catalogue.factory.tracker(6).updateStatus(FilesetStatus::notInstalled, std::nullopt);
+    QCOMPARE(idsOf(shown), (QList<qint64>{1, 3, 6}));
+
+    filters.categoryFilter().set(catalogue.categories.categoriesById.value(11));
+    QCOMPARE(idsOf(shown), QList<qint64>{3});
+    filters.categoryFilter().reset();
+    filters.searchFilter().reset();
+    filters.statusFilter().set(FilterStatus::installed);
+    QCOMPARE(idsOf(shown), (QList<qint64>{1, 5}));
+}
+
+void TestSearchAndFilter::listModelRoles() {
+    Catalogue catalogue;
+    KioskFileset update = makeFileset(7, "macOS 15.1", 20, KioskInfoFilesetType::osUpdate);
+    update.rebootMode = KioskFilesetRebootMode::soft;
+    update.kioskInfo.iconData = QByteArray("aGVsbG8=");
+    KioskFileset blocked = makeFileset(8, "Blocked", std::nullopt);
+    blocked.installability = KioskFilesetInstallability::dependencyIsNotInstallable;
+    blocked.kioskInfo.iconData = QByteArray("https://icons.example/b.png");
+    FilesetListModel list;
+    list.setFilesets({catalogue.factory.model(update, FilesetStatus::notInstalled, {{20, "Other"}}),
+                      catalogue.factory.model(blocked, FilesetStatus::installed), catalogue.filesets[2]});
+
+    const QModelIndex first = list.index(0);
+    QCOMPARE(first.data(FilesetListModel::TitleRole).toString(), QStringLiteral("macOS 15.1"));
+    QCOMPARE(first.data(FilesetListModel::CategoryNameRole).toString(), QStringLiteral("Other"));
+    QCOMPARE(first.data(FilesetListModel::TypeRole).toInt(), int(FilesetType::update));
+    QCOMPARE(first.data(FilesetListModel::RebootModeRole).toInt(), int(FilesetRebootMode::soft));
+    QCOMPARE(first.data(FilesetListModel::IconDataRole).toByteArray(), QByteArray("hello"));
+    QVERIFY(first.data(FilesetListModel::IconUrlRole).isNull());
+    QCOMPARE(first.data(FilesetListModel::UpdateAvailableRole).toBool(), true);
+    QCOMPARE(first.data(FilesetListModel::ProblemBadgeRole).toString(), QString());
+    QVERIFY(first.data(FilesetListModel::ProblemTextRole).isNull());
+
+    const QModelIndex second = list.index(1);
+    QVERIFY(second.data(FilesetListModel::CategoryNameRole).isNull());
+    QVERIFY(second.data(FilesetListModel::RebootModeRole).isNull());
+    QCOMPARE(second.data(FilesetListModel::IconUrlRole).toString(),
+             QStringLiteral("https://icons.example/b.png"));
+    QVERIFY(second.data(FilesetListModel::IconDataRole).isNull());
+    QCOMPARE(second.data(FilesetListModel::ProblemBadgeRole).toString(), QStringLiteral("information"));
+    QCOMPARE(second.data(FilesetListModel::ProblemTextRole).toString(),
+             QStringLiteral("Fileset has an uninstallable dependency"));
+
+    const QModelIndex third = list.index(2); // installation error
+    QCOMPARE(third.data(FilesetListModel::ProblemBadgeRole).toString(), QStringLiteral("error"));
+    QCOMPARE(third.data(FilesetListModel::ProblemTextRole).toString(), QStringLiteral("Installation failed"));
+
+    // A status change updates its row, and the update badge follows it.
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    FilesetInstallationStatusModel& tracker = catalogue.factory.tracker(7);
+    tracker.requestInstallation();
+    tracker.updateStatus(FilesetStatus::installed, std::nullopt);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).toModelIndex(), first);
+    QCOMPARE(first.data(FilesetListModel::UpdateAvailableRole).toBool(), false);
+}
+
+QTEST_GUILESS_MAIN(TestSearchAndFilter)
+#include "tst_search_and_filter.moc"
