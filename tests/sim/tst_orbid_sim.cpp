@@ -2,8 +2,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,14 +44,15 @@ public:
         m_process.start(simulatorPath(),
                         QStringList{"--port", "0", "--control-port", "0", "--http-port", "0"} +
                             extraArguments);
-        static const QRegularExpression listening(
-            QStringLiteral("^orbid-sim: listening kiosk=(\\d+) control=(\\d+) http=(\\d+) https=(\\d+|none)$"));
+        static const QRegularExpression listening(QStringLiteral(
+            "^orbid-sim: listening kiosk=(\\d+) control=(\\d+) http=(\\d+) https=(\\d+|none)$"));
         while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
             while (m_process.canReadLine()) {
                 const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
                 m_output += line + '\n';
                 if (const auto match = listening.match(line); match.hasMatch()) {
                     kioskPort = match.captured(1).toUShort();
+                    httpsPort = match.captured(4).toUShort(); // 0 for "none"
                     m_control.connectToHost(QHostAddress::LocalHost, match.captured(2).toUShort());
                     m_control.waitForConnected(5000);
                     return;
@@ -81,6 +85,7 @@ public:
     }
 
     quint16 kioskPort = 0;
+    quint16 httpsPort = 0;
 
 private:
     QProcess m_process;
@@ -177,6 +182,7 @@ private slots:
     void controlRejectsMalformedCommands_data();
     void controlRejectsMalformedCommands();
     void generateIsDeterministic();
+    void httpsInterfaceNeedsClientCertificateAndFollowsControl();
 
 private:
     std::unique_ptr<Simulator> startWithFixture(const QStringList& extra = {});
@@ -496,6 +502,57 @@ void TestOrbidSim::generateIsDeterministic() {
                                          .toObject();
     for (const QJsonValue& fileset : withoutIcons["fileset"].toArray())
         QVERIFY(fileset["kioskInfo"]["iconData"].isNull());
+}
+
+// The management server's interface as the kiosk reaches it: port from the controller state, client
+// certificate from the test CA, answers scripted with "web".
+void TestOrbidSim::httpsInterfaceNeedsClientCertificateAndFollowsControl() {
+    const QString certificates = qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/build-certs/");
+    if (!QFile::exists(certificates + QStringLiteral("client.key")))
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("KIOSK_SOURCE_DIR") +
+                                   QStringLiteral("/scripts/make-test-certs")),
+                 0);
+    const auto sim = startWithFixture({"--server-cert", certificates + "server.pem", "--server-key",
+                                       certificates + "server.key", "--client-ca", certificates + "ca.pem"});
+    QVERIFY(sim->started());
+    QVERIFY(sim->httpsPort != 0);
+    KioskClient kiosk(sim->kioskPort);
+    QCOMPARE(kiosk.nextOfType(QStringLiteral("controllerState"))["inventorySettings"]
+                 .toObject()["serverSslPort"]
+                 .toInt(),
+             int(sim->httpsPort));
+
+    QSslConfiguration anonymous = QSslConfiguration::defaultConfiguration();
+    anonymous.setCaCertificates(QSslCertificate::fromPath(certificates + QStringLiteral("ca.pem")));
+    QSslConfiguration device = anonymous;
+    device.setLocalCertificate(
+        QSslCertificate::fromPath(certificates + QStringLiteral("client.pem")).value(0));
+    QFile keyFile(certificates + QStringLiteral("client.key"));
+    QVERIFY(keyFile.open(QIODevice::ReadOnly));
+    device.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    const auto get = [&](const QString& path, const QSslConfiguration& configuration) {
+        QNetworkAccessManager manager; // one per request: no pooled connection carries over
+        QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(sim->httpsPort).arg(path)));
+        request.setSslConfiguration(configuration);
+        std::unique_ptr<QNetworkReply> reply(manager.get(request));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000))
+            return std::pair{-1, QByteArray()};
+        return std::pair{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                         reply->readAll()};
+    };
+
+    QCOMPARE(get(QStringLiteral("/api/organization_info"), anonymous).first, 0); // refused in the handshake
+    QCOMPARE(get(QStringLiteral("/api/organization_info"), device).first, 200);
+    QCOMPARE(get(QStringLiteral("/kiosk/v2/desktop/TEST-DEVICE/information"), device).first, 200);
+    QCOMPARE(get(QStringLiteral("/kiosk/v2/desktop/OTHER-DEVICE/information"), device).first, 404);
+
+    QCOMPARE(sim->command(QStringLiteral("web users-to-invite locked")), QStringLiteral("ok"));
+    QCOMPARE(get(QStringLiteral("/kiosk/v2/desktop/TEST-DEVICE/users-to-invite"), device).first, 423);
+    QCOMPARE(sim->command(QStringLiteral("web * error Maintenance")), QStringLiteral("ok"));
+    QCOMPARE(get(QStringLiteral("/api/organization_info"), device),
+             (std::pair{500, QByteArray(R"({"detail":"Maintenance"})")}));
+    QVERIFY(sim->command(QStringLiteral("web nowhere ok")).startsWith(QStringLiteral("error: ")));
+    QVERIFY(sim->command(QStringLiteral("web * slow soon")).startsWith(QStringLiteral("error: ")));
 }
 
 QTEST_GUILESS_MAIN(TestOrbidSim)
