@@ -1,0 +1,126 @@
+// Catalogue costs, each beside its baseline:
+//   BM_BuildFilesetModels/<size> vs BM_DecodeControllerState/<size> (bench_protocol.cpp)
+//                                                                     (budget: at most 0.5x)
+//   BM_FilterFilesets/wide vs BM_TitleScan/wide                       (budget: at most 1.5x)
+// The catalogues are the generator's typical (200 filesets, 10 KB icons), large (2,000 with icons)
+// and wide (10,000 without icons), as for the decoding benchmarks.
+#include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_server_api.h"
+#include "catalogue_generator.h"
+#include "models/fileset_model.h"
+#include "orbid_server_api_test_access.h"
+#include "services/app_configuration/mock_app_configuration_service.h"
+#include "utils/search_and_filter/search_and_filter.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+using namespace kiosk;
+
+namespace {
+
+enum class Catalogue { typical, large, wide };
+
+orbidsim::GeneratorOptions optionsFor(Catalogue catalogue) {
+    switch (catalogue) {
+    case Catalogue::typical:
+        return {.filesetCount = 200, .withIcons = true};
+    case Catalogue::large:
+        return {.filesetCount = 2000, .withIcons = true};
+    case Catalogue::wide:
+        return {.filesetCount = 10000, .withIcons = false};
+    }
+    return {};
+}
+
+// QCoro's waitFor runs an event loop, which needs the application object.
+void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "kiosk-bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+// A session that has handled the catalogue's controller state, as after a daemon report; made once
+// per size.
+OrbidServerApi& sessionWith(Catalogue catalogue) {
+    struct Session {
+        MockAppConfigurationService configuration;
+        OrbidServerApi api{configuration};
+    };
+    static std::map<Catalogue, std::unique_ptr<Session>> sessions;
+    auto& session = sessions[catalogue];
+    if (!session) {
+        ensureApplication();
+        QByteArray text = orbidsim::generateControllerStateMessage(optionsFor(catalogue));
+        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        OrbidKioskMessageParser parser;
+        const MsgWrapper message = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
+        session = std::make_unique<Session>();
+        OrbidServerApiTestAccess::setSocketConnected(session->api, true);
+        OrbidServerApiTestAccess::handleControllerState(session->api, *message.controllerState);
+    }
+    return session->api;
+}
+
+QList<FilesetModel> filesetsList(OrbidServerApi& api) {
+    return QCoro::waitFor(api.getFilesetsList());
+}
+
+// Every model's icon, as if each item were on screen: after the first round, cache lookups only.
+qsizetype touchIcons(const QList<FilesetModel>& filesets) {
+    qsizetype bytes = 0;
+    for (const FilesetModel& fileset : filesets)
+        bytes += fileset.iconData().value_or(QByteArray()).size();
+    return bytes;
+}
+
+void BM_BuildFilesetModels(benchmark::State& state, Catalogue catalogue) {
+    OrbidServerApi& api = sessionWith(catalogue);
+    touchIcons(filesetsList(api)); // the first load decodes the icons
+    for (auto _ : state) {
+        const QList<FilesetModel> filesets = filesetsList(api);
+        benchmark::DoNotOptimize(touchIcons(filesets));
+    }
+    state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);
+}
+
+const QString kSearchText = QStringLiteral("sYnC 1");
+
+void BM_FilterFilesets(benchmark::State& state, Catalogue catalogue) {
+    const QList<FilesetModel> filesets = filesetsList(sessionWith(catalogue));
+    SearchAndFilter filters;
+    filters.searchFilter().set(kSearchText);
+    filters.statusFilter().set(FilterStatus::notInstalled);
+    for (auto _ : state) {
+        const QList<FilesetModel> shown = getFilteredFilesets(filesets, filters, nullptr);
+        benchmark::DoNotOptimize(shown.size());
+    }
+    state.SetItemsProcessed(state.iterations() * filesets.size());
+}
+
+void BM_TitleScan(benchmark::State& state, Catalogue catalogue) {
+    QStringList titles;
+    for (const FilesetModel& fileset : filesetsList(sessionWith(catalogue)))
+        titles << fileset.title();
+    for (auto _ : state) {
+        qsizetype found = 0;
+        for (const QString& title : titles)
+            found += title.contains(kSearchText, Qt::CaseInsensitive);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * titles.size());
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_BuildFilesetModels, typical, Catalogue::typical)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildFilesetModels, large, Catalogue::large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildFilesetModels, wide, Catalogue::wide)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterFilesets, wide, Catalogue::wide)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TitleScan, wide, Catalogue::wide)->Unit(benchmark::kMicrosecond);
