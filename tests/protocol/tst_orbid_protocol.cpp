@@ -23,6 +23,11 @@ private slots:
     void trackingState_data();
     void trackingState();
     void firstOfDuplicateKeysWins();
+    void everyKeyIsRead();
+    void keyOrderUnknownAndLaterKeys_data();
+    void keyOrderUnknownAndLaterKeys();
+    void recordKeysMatchOnlyTheirOwn_data();
+    void recordKeysMatchOnlyTheirOwn();
     void controllerStateLogFormLeavesSecretsOut();
     void enumTexts_data();
     void enumTexts();
@@ -84,6 +89,84 @@ const QByteArray kFileset =
     R"("uninstallability":"NotUninstallable","reinstallability":"VPPNotReinstallable","rebootMode":"Soft",)"
     R"("dependencies":[{"filesetRevisionId":7,"version":2,"filesetId":null}],"dependentFilesetInstalled":null,)"
     R"("licenseAssignment":"kAssignLicenseToDevice","rebootDeadlineDate":null,"triggerAssociationId":99,"distance":0})";
+
+// kFileset with a value under every key, in the nested records too.
+const QByteArray kFullFileset =
+    QByteArray(kFileset)
+        .replace(R"("itunesStoreUrl":null)", R"("itunesStoreUrl":"https://apps.example.com/1")")
+        .replace(R"("mdmIconId":null)", R"("mdmIconId":8)")
+        .replace(R"("errorMessage":null)", R"("errorMessage":"Exit 1")")
+        .replace(R"("filesetId":null)", R"("filesetId":6)")
+        .replace(R"("dependentFilesetInstalled":null)", R"("dependentFilesetInstalled":true)")
+        .replace(R"("rebootDeadlineDate":null)", R"("rebootDeadlineDate":1700000600)");
+
+const QByteArray kServerData =
+    R"({"host":"mgmt.example","serverSslPort":443,"sharedSecret":"s1","enableServer":true,"uuid":"u-1",)"
+    R"("userData":"d","machineId":"m-1"})";
+
+// A controller state with a value under every key, in wire order.
+const QByteArray kFullState =
+    R"({"fileset":[)" + kFullFileset +
+    R"(],"shouldReboot":true,"statusText":"Idle","progress":0.25,"message":"Hello","messageDetail":"More",)"
+    R"("categoryResponse":{"categories":[{"id":1,"parentId":0,"name":"Office","iconData":"iVBORw0KGgo=",)"
+    R"("description":"Writing"}]},"itunesVppUrl":"https://vpp.example.com","allowUserDataCollection":false,)"
+    R"("profiles":[{"profileId":"com.example.wifi","fsId":42,"version":2,"reinstall":true,)"
+    R"("forceReinstallCount":1}],"connected":true,"inventorySettings":)" +
+    kServerData + R"(,"mdmSettings":)" + kServerData +
+    R"(,"vppOrganizationName":"Example Corp","ignoreProfilesInfo":false,"lockedStatus":true,"enrolled":true,)"
+    R"("softRebootDeadline":1700000700,"forcedRebootDeadline":1700000800,"deviceId":"SIM-1",)"
+    R"("trackingState":"Tracked"})";
+
+// An envelope with every body the kiosk decodes.
+const QByteArray kFullEnvelope =
+    R"({"msgType":"controllerState","controllerState":)" + kFullState + R"(,"uninstallReq":{"filesets":[)" +
+    kFullFileset +
+    R"(]},"installReq":{"filesets":[]},"reinstallReq":{"filesets":[]},)"
+    R"("security":{"certificate":"C","privateKey":"K"},"getUserNotificationsResp":{"requestId":4,)"
+    R"("notifications":[{"messageId":9,"jsonMessage":"{}"}]},"newUserNotifications":{"x":1},)"
+    R"("clientStatusResp":{"requestId":7,"clientStatusJson":"{\"clientName\":\"mac-17\"}"}})";
+
+enum class KeyVariant { reversed, lookAlikesBetween, laterDuplicates };
+
+// The JSON text of value with the keys of every object in it rewritten as variant says. Added keys
+// hold a list, which no key of the records accepts.
+QByteArray rewritten(simdjson::dom::element value, KeyVariant variant) {
+    if (simdjson::dom::array array; value.get(array) == simdjson::SUCCESS) {
+        QByteArrayList items;
+        for (simdjson::dom::element item : array)
+            items.append(rewritten(item, variant));
+        return '[' + items.join(',') + ']';
+    }
+    simdjson::dom::object object;
+    if (value.get(object) != simdjson::SUCCESS)
+        return QByteArray::fromStdString(simdjson::minify(value));
+    QByteArrayList fields;
+    for (const simdjson::dom::key_value_pair field : object) {
+        const QByteArray name(field.key.data(), qsizetype(field.key.size()));
+        const QByteArray text = '"' + name + "\":" + rewritten(field.value, variant);
+        switch (variant) {
+        case KeyVariant::reversed:
+            fields.prepend(text);
+            break;
+        case KeyVariant::lookAlikesBetween: {
+            // Same length, same first, middle and last character: only the full key tells them apart.
+            QByteArray lookAlike = name;
+            lookAlike[1] = '#';
+            fields << '"' + lookAlike + "\":[]" << text;
+            break;
+        }
+        case KeyVariant::laterDuplicates:
+            fields << text << '"' + name + "\":[]";
+            break;
+        }
+    }
+    return '{' + fields.join(',') + '}';
+}
+
+QByteArray rewritten(const QByteArray& text, KeyVariant variant) {
+    simdjson::dom::parser parser;
+    return rewritten(parser.parse(text.constData(), size_t(text.size())).value(), variant);
+}
 
 } // namespace
 
@@ -186,9 +269,9 @@ void TestOrbidProtocol::envelopeDecoding() {
     QCOMPARE(unknown.msgType, MsgType::controllerState);
     QCOMPARE(unknown, MsgWrapper());
 
-    const MsgWrapper status = decode<MsgWrapper>(
-        R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":7,)"
-        R"("clientStatusJson":"{\"clientName\":\"mac-17\",\"agentVersion\":\"5.1\"}"}})");
+    const MsgWrapper status =
+        decode<MsgWrapper>(R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":7,)"
+                           R"("clientStatusJson":"{\"clientName\":\"mac-17\",\"agentVersion\":\"5.1\"}"}})");
     QCOMPARE(status.msgType, MsgType::clientStatusResp);
     QVERIFY(status.clientStatusResp);
     QCOMPARE(status.clientStatusResp->requestId, 7);
@@ -337,6 +420,59 @@ void TestOrbidProtocol::firstOfDuplicateKeysWins() {
                              R"("kioskInfo":null})");
     QCOMPARE(fileset.filesetRevisionId, 1);
     QCOMPARE(fileset.kioskInfo.title, QStringLiteral("A"));
+    // A null first copy is the absent value, the later one is not looked at.
+    QCOMPARE(decode<KioskInfo>(R"({"title":null,"title":"B"})").title, std::nullopt);
+}
+
+void TestOrbidProtocol::everyKeyIsRead() {
+    // A value under every key comes back unchanged only if every key was read.
+    QCOMPARE(encode(decode<ControllerState>(kFullState)), kFullState);
+
+    const MsgWrapper message = decode<MsgWrapper>(kFullEnvelope);
+    QCOMPARE(message.controllerState, decode<ControllerState>(kFullState));
+    QCOMPARE(message.uninstallReq, UninstallRequest{{decode<KioskFileset>(kFullFileset)}});
+    QCOMPARE(message.installReq, InstallRequest());
+    QCOMPARE(message.reinstallReq, ReinstallRequest());
+    QCOMPARE(message.security, (Security{QStringLiteral("C"), QStringLiteral("K")}));
+    QCOMPARE(message.getUserNotificationsResp,
+             (GetUserNotificationsResponse{{{9, QStringLiteral("{}")}}, 4}));
+    QVERIFY(message.clientStatusResp);
+    QCOMPARE(message.clientStatusResp->requestId, 7);
+    QCOMPARE(message.clientStatusResp->clientStatus.value(QStringLiteral("clientName")).toString(),
+             QStringLiteral("mac-17"));
+}
+
+void TestOrbidProtocol::keyOrderUnknownAndLaterKeys_data() {
+    QTest::addColumn<QByteArray>("received");
+    QTest::newRow("keys in reverse order") << rewritten(kFullEnvelope, KeyVariant::reversed);
+    QTest::newRow("look-alike unknown keys between")
+        << rewritten(kFullEnvelope, KeyVariant::lookAlikesBetween);
+    QTest::newRow("a later copy of every key") << rewritten(kFullEnvelope, KeyVariant::laterDuplicates);
+}
+void TestOrbidProtocol::keyOrderUnknownAndLaterKeys() {
+    QFETCH(QByteArray, received);
+    QVERIFY(received != kFullEnvelope);
+    QCOMPARE(decode<MsgWrapper>(received), decode<MsgWrapper>(kFullEnvelope));
+}
+
+void TestOrbidProtocol::recordKeysMatchOnlyTheirOwn_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("first") << QByteArray("filesetId") << 0;
+    QTest::newRow("longest") << QByteArray("dependentFilesetInstalled") << 2;
+    QTest::newRow("shortest") << QByteArray("id") << 3;
+    QTest::newRow("sharing a prefix") << QByteArray("filesetRevisionId") << 1;
+    QTest::newRow("one character differs") << QByteArray("filesetIe") << -1;
+    QTest::newRow("inner character differs") << QByteArray("fi#esetId") << -1;
+    QTest::newRow("prefix of a key") << QByteArray("fileset") << -1;
+    QTest::newRow("longer than any") << QByteArray("dependentFilesetInstalledNow") << -1;
+    QTest::newRow("empty") << QByteArray() << -1;
+}
+void TestOrbidProtocol::recordKeysMatchOnlyTheirOwn() {
+    QFETCH(QByteArray, key);
+    QFETCH(int, expected);
+    static constexpr JsonRecordKeys keys{"filesetId", "filesetRevisionId", "dependentFilesetInstalled", "id"};
+    QCOMPARE(keys.indexOf(std::string_view(key.constData(), size_t(key.size()))), expected);
 }
 
 void TestOrbidProtocol::controllerStateLogFormLeavesSecretsOut() {

@@ -36,9 +36,33 @@ void JsonRecordReader::fail(std::string_view key, const QString& problem) const 
                                        QString::fromUtf8(key.data(), qsizetype(key.size())), problem));
 }
 
-std::optional<element> JsonRecordReader::find(std::string_view key) const {
+JsonRecordReader::JsonRecordReader(simdjson::dom::object object, const char* recordName,
+                                   const JsonRecordKeys& keys)
+    : m_object(object), m_recordName(recordName), m_keys(&keys) {
+    for (const simdjson::dom::key_value_pair field : object) {
+        const int index = keys.indexOf(field.key);
+        // Of duplicate keys the first is kept, as a search of the object would find it.
+        if (index < 0 || m_found & (1u << index))
+            continue;
+        m_found |= 1u << index;
+        m_values[size_t(index)] = field.value;
+    }
+}
+
+std::optional<element> JsonRecordReader::optionalValue(std::string_view key) const {
     element value;
-    if (m_object.at_key(key).get(value) != simdjson::SUCCESS || value.is_null())
+    if (m_keys) {
+        const int index = m_keys->indexOf(key);
+        if (index < 0)
+            qFatal("%s reads the key \"%.*s\" missing from its key list", m_recordName, int(key.size()),
+                   key.data());
+        if (!(m_found & (1u << index)))
+            return std::nullopt;
+        value = m_values[size_t(index)];
+    } else if (m_object.at_key(key).get(value) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    if (value.is_null())
         return std::nullopt;
     return value;
 }
@@ -62,7 +86,7 @@ T readAs(const JsonRecordReader& reader, std::string_view key, element value, co
 } // namespace
 
 std::optional<qint64> JsonRecordReader::optionalInteger(std::string_view key) const {
-    const auto value = find(key);
+    const auto value = optionalValue(key);
     if (!value)
         return std::nullopt;
     return readAs<int64_t>(*this, key, *value, "an integer");
@@ -80,7 +104,7 @@ qint64 JsonRecordReader::requiredInteger(std::string_view key) const {
 }
 
 std::optional<double> JsonRecordReader::optionalNumber(std::string_view key) const {
-    const auto value = find(key);
+    const auto value = optionalValue(key);
     if (!value)
         return std::nullopt;
     // Integers are accepted too and held as floating point.
@@ -88,14 +112,14 @@ std::optional<double> JsonRecordReader::optionalNumber(std::string_view key) con
 }
 
 std::optional<bool> JsonRecordReader::optionalFlag(std::string_view key) const {
-    const auto value = find(key);
+    const auto value = optionalValue(key);
     if (!value)
         return std::nullopt;
     return readAs<bool>(*this, key, *value, "a flag");
 }
 
 std::optional<std::string_view> JsonRecordReader::optionalTextView(std::string_view key) const {
-    const auto value = find(key);
+    const auto value = optionalValue(key);
     if (!value)
         return std::nullopt;
     return readAs<std::string_view>(*this, key, *value, "a text");
@@ -127,7 +151,7 @@ std::optional<QByteArray> JsonRecordReader::optionalBytes(std::string_view key) 
 }
 
 std::optional<simdjson::dom::object> JsonRecordReader::optionalObject(std::string_view key) const {
-    const auto value = find(key);
+    const auto value = optionalValue(key);
     if (!value)
         return std::nullopt;
     return readAs<simdjson::dom::object>(*this, key, *value, "an object");
@@ -141,7 +165,7 @@ simdjson::dom::object JsonRecordReader::requiredObject(std::string_view key) con
 }
 
 std::optional<simdjson::dom::array> JsonRecordReader::optionalArray(std::string_view key) const {
-    const auto value = find(key);
+    const auto value = optionalValue(key);
     if (!value)
         return std::nullopt;
     return readAs<simdjson::dom::array>(*this, key, *value, "a list");

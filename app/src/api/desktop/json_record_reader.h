@@ -1,12 +1,16 @@
 // Decoding side of the daemon link's records: typed reads of one JSON object's keys.
 //
-//   JsonRecordReader in(object, "KioskFileset");
+//   constexpr JsonRecordKeys kFilesetKeys{"filesetId", "title", "kioskInfo"};
+//   JsonRecordReader in(object, "KioskFileset", kFilesetKeys);
 //   qint64 id = in.integerOr("filesetId", -1);          // absent or null -> default
 //   std::optional<QString> title = in.optionalText("title");
 //   KioskInfo info = KioskInfo::fromJson(in.requiredObject("kioskInfo"));
 //
 // A value of another JSON type, or a missing required key, throws JsonDecodeException naming the
 // record and the key. With duplicate keys the first one wins (simdjson's lookup finds the first).
+//
+// Given the record's keys, the reader walks the object once up front and each read is a table
+// probe; without them every read searches the object, which suits small objects read rarely.
 #pragma once
 
 #include "utils/kiosk_exception.h"
@@ -14,6 +18,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
@@ -26,10 +33,73 @@ public:
     QString typeName() const override { return QStringLiteral("JsonDecodeException"); }
 };
 
+// The keys one record reads, with a perfect hash over them found at compile time: a key is
+// matched by one probe and one comparison.
+class JsonRecordKeys {
+public:
+    static constexpr int maxKeys = 32;
+
+    consteval JsonRecordKeys(std::initializer_list<std::string_view> keys) {
+        if (keys.size() > size_t(maxKeys))
+            throw "too many keys for one record";
+        for (std::string_view key : keys) {
+            if (key.empty())
+                throw "a record key cannot be empty";
+            for (int index = 0; index < m_count; ++index)
+                if (m_keys[size_t(index)] == key)
+                    throw "a record key is listed twice";
+            m_keys[size_t(m_count++)] = key;
+        }
+        // Odd multipliers until every key lands in a bucket of its own; the sampled bytes alone
+        // must tell the keys apart, which the loop's limit reports at compile time.
+        for (m_multiplier = 0x9E3779B1u; !placeKeys(); m_multiplier += 2)
+            if (m_multiplier > 0x9E3779B1u + 2 * 100000)
+                throw "the keys share length and sampled bytes: sample more bytes";
+    }
+
+    // The key's position in the list, or -1 when the record does not read it.
+    int indexOf(std::string_view key) const {
+        if (key.empty())
+            return -1;
+        const int index = m_buckets[bucketOf(key)];
+        return index >= 0 && m_keys[size_t(index)] == key ? index : -1;
+    }
+
+private:
+    static constexpr int kBucketBits = 6;
+
+    constexpr size_t bucketOf(std::string_view key) const {
+        const auto byte = [&](size_t at) { return uint32_t(uint8_t(key[at])); };
+        const uint32_t sample =
+            uint32_t(key.size()) ^ byte(0) << 8 ^ byte(key.size() / 2) << 16 ^ byte(key.size() - 1) << 24;
+        return size_t((sample * m_multiplier) >> (32 - kBucketBits));
+    }
+
+    constexpr bool placeKeys() {
+        m_buckets.fill(-1);
+        for (int index = 0; index < m_count; ++index) {
+            int8_t& bucket = m_buckets[bucketOf(m_keys[size_t(index)])];
+            if (bucket >= 0)
+                return false;
+            bucket = int8_t(index);
+        }
+        return true;
+    }
+
+    std::array<std::string_view, maxKeys> m_keys{};
+    std::array<int8_t, size_t(1) << kBucketBits> m_buckets{};
+    int m_count = 0;
+    uint32_t m_multiplier = 0;
+};
+
 class JsonRecordReader {
 public:
+    // Reads every key by a search of the object.
     JsonRecordReader(simdjson::dom::object object, const char* recordName)
         : m_object(object), m_recordName(recordName) {}
+    // Collects the values of keys in one pass over the object; other keys are skipped. Reading a
+    // key that is not among keys is a programming error and aborts.
+    JsonRecordReader(simdjson::dom::object object, const char* recordName, const JsonRecordKeys& keys);
 
     std::optional<qint64> optionalInteger(std::string_view key) const;
     qint64 integerOr(std::string_view key, qint64 defaultValue) const;
@@ -46,6 +116,8 @@ public:
     std::optional<simdjson::dom::object> optionalObject(std::string_view key) const;
     simdjson::dom::object requiredObject(std::string_view key) const;
     std::optional<simdjson::dom::array> optionalArray(std::string_view key) const;
+    // The value under key of whatever type; none when the key is absent or null.
+    std::optional<simdjson::dom::element> optionalValue(std::string_view key) const;
 
     // A list of records: absent or null gives an empty list; every element must be an object.
     template <typename Record> QList<Record> listOr(std::string_view key) const {
@@ -62,12 +134,14 @@ public:
     [[noreturn]] void fail(std::string_view key, const QString& problem) const;
 
 private:
-    // The value under key; none when the key is absent or null.
-    std::optional<simdjson::dom::element> find(std::string_view key) const;
     simdjson::dom::object elementAsObject(std::string_view key, simdjson::dom::element element) const;
 
     simdjson::dom::object m_object;
     const char* m_recordName;
+    // With the record's keys: the value of each key found, by its position in keys.
+    const JsonRecordKeys* m_keys = nullptr;
+    uint32_t m_found = 0;
+    std::array<simdjson::dom::element, JsonRecordKeys::maxKeys> m_values;
 };
 
 } // namespace kiosk

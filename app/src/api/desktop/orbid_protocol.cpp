@@ -112,7 +112,10 @@ void readBody(const JsonRecordReader& in, std::string_view key, std::optional<Bo
 } // namespace
 
 MsgWrapper MsgWrapper::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "MsgWrapper");
+    static constexpr JsonRecordKeys keys{
+        "msgType",  "controllerState",          "uninstallReq",         "installReq",      "reinstallReq",
+        "security", "getUserNotificationsResp", "newUserNotifications", "clientStatusResp"};
+    const JsonRecordReader in(object, "MsgWrapper", keys);
     MsgWrapper message;
     message.msgType = msgTypeFromString(in.requiredTextView("msgType"));
     readBody(in, "controllerState", message.controllerState);

@@ -67,7 +67,8 @@ std::optional<std::string_view> trackingStateToString(TrackingState value) {
 // ---- KioskFilesetDependency ----
 
 KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "KioskFilesetDependency");
+    static constexpr JsonRecordKeys keys{"filesetRevisionId", "version", "filesetId"};
+    const JsonRecordReader in(object, "KioskFilesetDependency", keys);
     return {
         .filesetRevisionId = in.integerOr("filesetRevisionId", -1),
         .version = in.integerOr("version", 0),
@@ -86,12 +87,12 @@ void KioskFilesetDependency::toJson(JsonOutput& out) const {
 // ---- KioskInfoSize ----
 
 KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "KioskInfoSize");
+    static constexpr JsonRecordKeys keys{"value", "displayValue"};
+    const JsonRecordReader in(object, "KioskInfoSize", keys);
     KioskInfoSize size;
-    simdjson::dom::element value;
-    if (object.at_key("value").get(value) == simdjson::SUCCESS && value.is_string()) {
+    if (const auto value = in.optionalValue("value"); value && value->is_string()) {
         // The byte count may come as a text of decimal digits.
-        const std::string_view text = value.get_string().value_unsafe();
+        const std::string_view text = value->get_string().value_unsafe();
         const auto result = std::from_chars(text.data(), text.data() + text.size(), size.value);
         if (result.ec != std::errc() || result.ptr != text.data() + text.size())
             in.fail("value", QStringLiteral("\"%1\" is not an integer")
@@ -113,7 +114,10 @@ void KioskInfoSize::toJson(JsonOutput& out) const {
 // ---- KioskInfo ----
 
 KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "KioskInfo");
+    static constexpr JsonRecordKeys keys{"categoryId", "title",          "iconData",    "description",
+                                         "rating",     "itunesStoreUrl", "filesetType", "mdmIconId",
+                                         "publisher",  "releaseDate",    "version",     "size"};
+    const JsonRecordReader in(object, "KioskInfo", keys);
     KioskInfo info;
     info.categoryId = in.optionalInteger("categoryId");
     info.title = in.optionalText("title");
@@ -152,7 +156,30 @@ void KioskInfo::toJson(JsonOutput& out) const {
 // ---- KioskFileset ----
 
 KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "KioskFileset");
+    static constexpr JsonRecordKeys keys{"filesetId",
+                                         "filesetRevisionId",
+                                         "status",
+                                         "statusTime",
+                                         "progress",
+                                         "version",
+                                         "downloadCount",
+                                         "package",
+                                         "update",
+                                         "isVpp",
+                                         "kioskInfo",
+                                         "errorMessage",
+                                         "packageUninstallable",
+                                         "installability",
+                                         "uninstallability",
+                                         "reinstallability",
+                                         "rebootMode",
+                                         "dependencies",
+                                         "dependentFilesetInstalled",
+                                         "licenseAssignment",
+                                         "rebootDeadlineDate",
+                                         "triggerAssociationId",
+                                         "distance"};
+    const JsonRecordReader in(object, "KioskFileset", keys);
     // The mapped keys are read as texts with default "", so an absent key maps like an unknown text.
     const auto mappedText = [&](std::string_view key) { return in.optionalTextView(key).value_or(""); };
     KioskFileset fileset;
@@ -214,7 +241,8 @@ void KioskFileset::toJson(JsonOutput& out) const {
 // ---- KioskCategory / KioskCategoryResponse ----
 
 KioskCategory KioskCategory::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "KioskCategory");
+    static constexpr JsonRecordKeys keys{"id", "parentId", "name", "iconData", "description"};
+    const JsonRecordReader in(object, "KioskCategory", keys);
     return {
         .id = in.integerOr("id", -1),
         .parentId = in.integerOr("parentId", -1),
@@ -248,7 +276,8 @@ void KioskCategoryResponse::toJson(JsonOutput& out) const {
 // ---- ModelProfile ----
 
 ModelProfile ModelProfile::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "ModelProfile");
+    static constexpr JsonRecordKeys keys{"profileId", "fsId", "version", "reinstall", "forceReinstallCount"};
+    const JsonRecordReader in(object, "ModelProfile", keys);
     return {
         .profileId = in.textOr("profileId", QString()),
         .fsId = in.integerOr("fsId", -1),
@@ -271,7 +300,9 @@ void ModelProfile::toJson(JsonOutput& out) const {
 // ---- DjangoServerData ----
 
 DjangoServerData DjangoServerData::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "DjangoServerData");
+    static constexpr JsonRecordKeys keys{"host", "serverSslPort", "sharedSecret", "enableServer",
+                                         "uuid", "userData",      "machineId"};
+    const JsonRecordReader in(object, "DjangoServerData", keys);
     return {
         .host = in.optionalText("host"),
         .serverSslPort = in.optionalInteger("serverSslPort"),
@@ -298,7 +329,28 @@ void DjangoServerData::toJson(JsonOutput& out) const {
 // ---- ControllerState ----
 
 ControllerState ControllerState::fromJson(simdjson::dom::object object) {
-    const JsonRecordReader in(object, "ControllerState");
+    static constexpr JsonRecordKeys keys{"shouldReboot",
+                                         "statusText",
+                                         "progress",
+                                         "message",
+                                         "messageDetail",
+                                         "categoryResponse",
+                                         "itunesVppUrl",
+                                         "allowUserDataCollection",
+                                         "connected",
+                                         "inventorySettings",
+                                         "mdmSettings",
+                                         "vppOrganizationName",
+                                         "ignoreProfilesInfo",
+                                         "lockedStatus",
+                                         "enrolled",
+                                         "softRebootDeadline",
+                                         "forcedRebootDeadline",
+                                         "deviceId",
+                                         "trackingState",
+                                         "fileset",
+                                         "profiles"};
+    const JsonRecordReader in(object, "ControllerState", keys);
     ControllerState state;
     state.shouldReboot = in.optionalFlag("shouldReboot");
     state.statusText = in.optionalText("statusText");
