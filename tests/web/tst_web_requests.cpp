@@ -71,6 +71,11 @@ template <typename T> std::shared_ptr<Pending<T>> start(QCoro::Task<T> task) {
     return pending;
 }
 
+// How an operation failed, for QVERIFY2.
+template <typename T> QByteArray failureOf(const std::shared_ptr<Pending<T>>& pending) {
+    return pending->failureType().toUtf8();
+}
+
 template <typename T> std::shared_ptr<Pending<T>> finish(QCoro::Task<T> task) {
     auto pending = start(std::move(task));
     if (!QTest::qWaitFor([&] { return pending->done; }, 20000))
@@ -372,7 +377,8 @@ void TestWebRequests::lockedFlagIsSetBy423AndClearedBySuccess() {
     QVERIFY(fixture.api->deviceLockedState().locked); // only a success clears it
 
     fixture.server.setMode(QStringLiteral("organization_info"), QStringLiteral("ok"));
-    QVERIFY(finish(fixture.api->getOrganizationInformation())->value);
+    const auto cleared = finish(fixture.api->getOrganizationInformation());
+    QVERIFY2(cleared->value, failureOf(cleared));
     QVERIFY(!fixture.api->deviceLockedState().locked);
 }
 
@@ -413,11 +419,13 @@ void TestWebRequests::nextSecurityMessageBringsANewIdentity() {
     WebFixture fixture;
     fixture.sendReachableState();
     fixture.sendSecurity(identity(QStringLiteral("client")));
-    QVERIFY(finish(fixture.api->getOrganizationInformation())->value);
+    const auto withRsa = finish(fixture.api->getOrganizationInformation());
+    QVERIFY2(withRsa->value, failureOf(withRsa));
 
     // An EC key whose certificate comes with its intermediate CA; the old connection is still open.
     fixture.sendSecurity(identity(QStringLiteral("client-ec")));
-    QVERIFY(finish(fixture.api->getOrganizationInformation())->value);
+    const auto withEc = finish(fixture.api->getOrganizationInformation());
+    QVERIFY2(withEc->value, failureOf(withEc));
 
     QCOMPARE(fixture.requests.size(), 2);
     QCOMPARE(fixture.requests[0].second, QStringLiteral("velbrook-test-device"));
