@@ -2,49 +2,22 @@
 //   BM_BuildFilesetModels/<size> vs BM_DecodeControllerState/<size> (bench_protocol.cpp)
 //                                                                     (budget: at most 0.5x)
 //   BM_FilterFilesets/wide vs BM_TitleScan/wide                       (budget: at most 1.5x)
-// The catalogues are the generator's typical (200 filesets, 10 KB icons), large (2,000 with icons)
-// and wide (10,000 without icons), as for the decoding benchmarks.
-#include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_server_api.h"
-#include "catalogue_generator.h"
+#include "bench_catalogues.h"
 #include "models/fileset_model.h"
 #include "orbid_server_api_test_access.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 
 using namespace kiosk;
+using namespace kiosk::bench;
 
 namespace {
-
-enum class Catalogue { typical, large, wide };
-
-orbidsim::GeneratorOptions optionsFor(Catalogue catalogue) {
-    switch (catalogue) {
-    case Catalogue::typical:
-        return {.filesetCount = 200, .withIcons = true};
-    case Catalogue::large:
-        return {.filesetCount = 2000, .withIcons = true};
-    case Catalogue::wide:
-        return {.filesetCount = 10000, .withIcons = false};
-    }
-    return {};
-}
-
-// QCoro's waitFor runs an event loop, which needs the application object.
-void ensureApplication() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "kiosk-bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 // A session that has handled the catalogue's controller state, as after a daemon report; made once
 // per size.
@@ -57,13 +30,9 @@ OrbidServerApi& sessionWith(Catalogue catalogue) {
     auto& session = sessions[catalogue];
     if (!session) {
         ensureApplication();
-        QByteArray text = orbidsim::generateControllerStateMessage(optionsFor(catalogue));
-        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-        OrbidKioskMessageParser parser;
-        const MsgWrapper message = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
         session = std::make_unique<Session>();
         OrbidServerApiTestAccess::setSocketConnected(session->api, true);
-        OrbidServerApiTestAccess::handleControllerState(session->api, *message.controllerState);
+        OrbidServerApiTestAccess::handleControllerState(session->api, decodedControllerState(catalogue));
     }
     return session->api;
 }

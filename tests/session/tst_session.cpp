@@ -100,6 +100,7 @@ private slots:
     void stopEndsAnOpenConnectionAtOnce();
 
     void stopEndsTheReconnectPause();
+    void configurationIsKeptAcrossReads();
 };
 
 
@@ -487,6 +488,20 @@ void TestSession::stopEndsTheReconnectPause() {
     timer.start();
     QCoro::waitFor(api.disconnectFromOrbid());
     QVERIFY(timer.elapsed() < 60000); // finished at all: the pause is an hour
+}
+
+void TestSession::configurationIsKeptAcrossReads() {
+    OrbidAppConfiguration configuration;
+    configuration.server = QStringLiteral("mdm.example.org");
+    MockAppConfigurationService service(configuration);
+    OrbidServerApi api(service);
+    QCOMPARE(QCoro::waitFor(api.getConfiguration()).server, QStringLiteral("mdm.example.org"));
+    QCOMPARE(QCoro::waitFor(api.getConfiguration()).server, QStringLiteral("mdm.example.org"));
+    api.init();
+    configuration.server = QStringLiteral("other.example.org");
+    service.publish(configuration);
+    QCOMPARE(QCoro::waitFor(api.getConfiguration()).server, QStringLiteral("other.example.org"));
+    QCoro::waitFor(api.disconnectFromOrbid());
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -394,7 +394,8 @@ QCoro::Task<> OrbidServerApi::reinstallFileset(qint64 filesetId) {
 QCoro::Task<OrbidAppConfiguration> OrbidServerApi::getConfiguration() {
     if (!m_configuration)
         m_configuration = co_await m_configurationService.getConfiguration();
-    co_return *m_configuration;
+    // A copy: QCoro moves whatever co_return is given, which would empty the kept record.
+    co_return OrbidAppConfiguration(*m_configuration);
 }
 
 QCoro::Task<> OrbidServerApi::verifyDevice() {

@@ -79,7 +79,6 @@ public:
     const std::optional<Security>& security() const { return m_security; }
     // The management server's HTTPS client, holding the client identity of the last security message.
     ManagementServerClient& httpClient() { return m_httpClient; }
-    // The management server's HTTPS client, holding the client identity of the last security message.
 
     std::shared_ptr<CancelToken> newCancelToken() override;
     QCoro::Task<> stateReceivedOrCancelled(std::shared_ptr<CancelToken> token);

@@ -1,0 +1,54 @@
+#include "bench_catalogues.h"
+
+#include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_protocol.h"
+
+#include <QCoreApplication>
+
+#include <map>
+
+namespace kiosk::bench {
+
+orbidsim::GeneratorOptions optionsFor(Catalogue catalogue) {
+    switch (catalogue) {
+    case Catalogue::typical:
+        return {.filesetCount = 200, .withIcons = true};
+    case Catalogue::large:
+        return {.filesetCount = 2000, .withIcons = true};
+    case Catalogue::wide:
+        return {.filesetCount = 10000, .withIcons = false};
+    }
+    return {};
+}
+
+const QByteArray& controllerStateMessage(Catalogue catalogue) {
+    static std::map<Catalogue, QByteArray> messages;
+    QByteArray& message = messages[catalogue];
+    if (message.isEmpty()) {
+        message = orbidsim::generateControllerStateMessage(optionsFor(catalogue));
+        message.reserve(message.size() + OrbidKioskMessageParser::payloadPadding);
+    }
+    return message;
+}
+
+const ControllerState& decodedControllerState(Catalogue catalogue) {
+    static std::map<Catalogue, ControllerState> states;
+    const auto found = states.find(catalogue);
+    if (found != states.end())
+        return found->second;
+    OrbidKioskMessageParser parser;
+    const QByteArray& text = controllerStateMessage(catalogue);
+    const MsgWrapper message = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
+    return states.emplace(catalogue, *message.controllerState).first->second;
+}
+
+void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "kiosk-bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+} // namespace kiosk::bench

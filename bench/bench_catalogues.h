@@ -1,0 +1,27 @@
+#pragma once
+
+// The catalogues every benchmark measures, from the simulator's generator:
+//   typical = 200 filesets with 10 KB icons, large = 2,000 with icons, wide = 10,000 without icons.
+
+#include "api/desktop/orbid_protocol_types.h"
+#include "catalogue_generator.h"
+
+#include <QByteArray>
+
+namespace kiosk::bench {
+
+enum class Catalogue { typical, large, wide };
+
+orbidsim::GeneratorOptions optionsFor(Catalogue catalogue);
+
+// The JSON text of the catalogue's controller-state message, readable SIMDJSON_PADDING bytes past its
+// end as a frame buffer is; generated once per catalogue.
+const QByteArray& controllerStateMessage(Catalogue catalogue);
+
+// The same message decoded.
+const ControllerState& decodedControllerState(Catalogue catalogue);
+
+// QCoro's waitFor and Qt's timers need the application object.
+void ensureApplication();
+
+} // namespace kiosk::bench
