@@ -95,9 +95,13 @@ void BM_Memcpy(benchmark::State& state, Catalogue catalogue) {
 void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
     const QByteArray& text = payload(catalogue);
     OrbidKioskMessageParser parser;
+    // The session keeps the last state until the next one is decoded and then frees it, so freeing
+    // a whole state belongs to the cost of each new one; like the session, the loop frees the
+    // previous state only once its successor exists.
+    std::optional<MsgWrapper> current;
     for (auto _ : state) {
-        const MsgWrapper message = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
-        benchmark::DoNotOptimize(message.controllerState->fileset.size());
+        current = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
+        benchmark::DoNotOptimize(current->controllerState->fileset.size());
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }

@@ -45,7 +45,7 @@ JsonRecordReader::JsonRecordReader(simdjson::dom::object object, const char* rec
         if (index < 0 || m_found & (1u << index))
             continue;
         m_found |= 1u << index;
-        m_values[size_t(index)] = field.value;
+        m_values[size_t(index)].value = field.value;
     }
 }
 
@@ -58,7 +58,7 @@ std::optional<element> JsonRecordReader::optionalValue(std::string_view key) con
                    key.data());
         if (!(m_found & (1u << index)))
             return std::nullopt;
-        value = m_values[size_t(index)];
+        value = m_values[size_t(index)].value;
     } else if (m_object.at_key(key).get(value) != simdjson::SUCCESS) {
         return std::nullopt;
     }

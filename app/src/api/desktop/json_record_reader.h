@@ -62,7 +62,11 @@ public:
         if (key.empty())
             return -1;
         const int index = m_buckets[bucketOf(key)];
-        return index >= 0 && m_keys[size_t(index)] == key ? index : -1;
+        if (index < 0)
+            return -1;
+        // A record reads its keys through the literals of its list, which the compiler merges.
+        const std::string_view own = m_keys[size_t(index)];
+        return (own.data() == key.data() && own.size() == key.size()) || own == key ? index : -1;
     }
 
 private:
@@ -141,7 +145,12 @@ private:
     // With the record's keys: the value of each key found, by its position in keys.
     const JsonRecordKeys* m_keys = nullptr;
     uint32_t m_found = 0;
-    std::array<simdjson::dom::element, JsonRecordKeys::maxKeys> m_values;
+    // Only the slots m_found marks are written, so none is initialised up front.
+    union Slot {
+        Slot() {}
+        simdjson::dom::element value;
+    };
+    std::array<Slot, JsonRecordKeys::maxKeys> m_values;
 };
 
 } // namespace kiosk
