@@ -19,16 +19,11 @@ Q_DECLARE_METATYPE(kiosk::CustomColors)
 
 namespace {
 
-// Seeds of different hues and lightness, among them a yellow (its palettes' tone 99 is special)
-// and the kiosk's default brand colour.
+// Seeds of different hues and lightness, among them one just below 360° (the tertiary hue wraps
+// around) and the kiosk's default brand colour.
 QStringList oracleSeeds() {
-    return {"#6750a4",
-            "#0061a4",
-            "#b3261e",
-            "#006e1c",
-            "#ffde3f",
-            "#7d5260",
-            defaultUiSettingsData().primaryColor.name()};
+    return {"#6750a4", "#0061a4", "#b3261e", "#006e1c",
+            "#ffde3f", "#9e9d24", "#7d5260", defaultUiSettingsData().primaryColor.name()};
 }
 
 QString hex(QRgb argb) {
@@ -145,11 +140,13 @@ void TestTheme::schemeMatchesOracle() {
         ours << role.name;
         const QRgb actual = (scheme.*role.member).rgba();
         const QJsonValue oracle = expected.value(role.name);
-        if (oracle.isUndefined())
+        if (oracle.isUndefined()) {
             mismatches << QStringLiteral("%1: not in the oracle").arg(role.name);
-        else if (QRgb(oracle.toDouble()) != actual)
-            mismatches
-                << QStringLiteral("%1: %2, oracle %3").arg(role.name, hex(actual), hex(oracle.toDouble()));
+            continue;
+        }
+        const QRgb wanted = QRgb(oracle.toDouble());
+        if (wanted != actual)
+            mismatches << QStringLiteral("%1: %2, oracle %3").arg(role.name, hex(actual), hex(wanted));
     }
     for (const QString& name : expected.keys()) {
         if (!ours.contains(name))
@@ -180,9 +177,9 @@ void TestTheme::palettesMatchOracle() {
     QStringList mismatches;
     for (auto it = tones.begin(); it != tones.end(); ++it) {
         const QRgb actual = ours.tone(it.key().toDouble());
-        if (QRgb(it.value().toDouble()) != actual)
-            mismatches << QStringLiteral("tone %1: %2, oracle %3")
-                              .arg(it.key(), hex(actual), hex(it.value().toDouble()));
+        const QRgb wanted = QRgb(it.value().toDouble());
+        if (wanted != actual)
+            mismatches << QStringLiteral("tone %1: %2, oracle %3").arg(it.key(), hex(actual), hex(wanted));
     }
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join("; ")));
 }

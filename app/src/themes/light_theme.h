@@ -6,7 +6,7 @@
 //   const ThemeData& theme = LightTheme(settings.primaryColor).theme();
 //   button.setPalette(theme.raisedButton.background, theme.raisedButton.foreground);
 //
-// Plain data, so every value can be checked without a UI; the QML theme object exposes it.
+// Plain data, so every value can be checked without a UI and a QML theme object can expose it.
 
 #include "themes/color_scheme.h"
 #include "themes/custom_colors.h"
