@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-
 #include <chrono>
 
 namespace kiosk {
@@ -28,7 +27,8 @@ bool hasSwitch(const QStringList& arguments, const char* longForm, const char* s
 
 QCoro::Task<> waitForOrbidWithTimeLimit(OrbidServerApi& api) {
     const auto deadline = api.newCancelToken();
-    QTimer::singleShot(verifyConnectTimeLimit, deadline.get(), [deadline = deadline.get()] { deadline->cancel(); });
+    QTimer::singleShot(verifyConnectTimeLimit, deadline.get(),
+                       [deadline = deadline.get()] { deadline->cancel(); });
     try {
         co_await awaitableOrCancelled(deadline, api.waitForOrbidConnection());
     } catch (const ServerApiCancelledException&) {

@@ -4,7 +4,6 @@
 #include "api/desktop/orbid_protocol.h"
 
 #include <QCoreApplication>
-
 #include <map>
 
 namespace kiosk::bench {

@@ -2,10 +2,9 @@
 // at the default level), against its budget of at most 1 ms per 1,000 filesets: the counter
 // "ms_per_1000_filesets" reads the figure off directly.
 
+#include "api/desktop/orbid_server_api.h"
 #include "bench_catalogues.h"
 #include "orbid_server_api_test_access.h"
-
-#include "api/desktop/orbid_server_api.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 #include "utils/logging/logger.h"
 
@@ -29,8 +28,9 @@ void BM_HandleControllerState(benchmark::State& state, Catalogue catalogue) {
     const double filesets = double(decoded.fileset.size());
     state.SetItemsProcessed(state.iterations() * qint64(filesets));
     // Seconds per million filesets is milliseconds per thousand.
-    state.counters["ms_per_1000_filesets"] = benchmark::Counter(
-        double(state.iterations()) * filesets / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms_per_1000_filesets"] =
+        benchmark::Counter(double(state.iterations()) * filesets / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

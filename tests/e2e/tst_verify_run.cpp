@@ -13,8 +13,9 @@ QString binary(const char* name) {
 }
 
 QString plistWithPort(quint16 port) {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<plist version=\"1.0\"><dict><key>kioskPort</key><integer>%1</integer></dict></plist>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<plist version=\"1.0\"><dict><key>kioskPort</key><integer>%1</integer></dict></plist>\n")
         .arg(port);
 }
 
@@ -34,16 +35,18 @@ void TestVerifyRun::verify_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("expectedLine");
 
-    QTest::newRow("no daemon") << false << QStringList{QStringLiteral("--verify")} << 1
-                               << QStringLiteral("SEVERE Kiosk - [main] Could not send verify command: Exception: failed to connect to orbid");
+    QTest::newRow("no daemon")
+        << false << QStringList{QStringLiteral("--verify")} << 1
+        << QStringLiteral(
+               "SEVERE Kiosk - [main] Could not send verify command: Exception: failed to connect to orbid");
     QTest::newRow("daemon") << true << QStringList{QStringLiteral("--verify")} << 0
                             << QStringLiteral("INFO Kiosk - [main] Verify command sent");
     QTest::newRow("short form") << true << QStringList{QStringLiteral("-verify")} << 0
                                 << QStringLiteral("INFO Kiosk - [main] Verify command sent");
-    QTest::newRow("silent") << true << QStringList{QStringLiteral("--verify"), QStringLiteral("--silent")} << 0
-                            << QString();
-    QTest::newRow("silent, no daemon") << false << QStringList{QStringLiteral("-silent"), QStringLiteral("-verify")} << 1
-                                       << QString();
+    QTest::newRow("silent") << true << QStringList{QStringLiteral("--verify"), QStringLiteral("--silent")}
+                            << 0 << QString();
+    QTest::newRow("silent, no daemon")
+        << false << QStringList{QStringLiteral("-silent"), QStringLiteral("-verify")} << 1 << QString();
 }
 
 void TestVerifyRun::verify() {
@@ -59,10 +62,13 @@ void TestVerifyRun::verify() {
         daemon.start(binary("orbid-sim"), {QStringLiteral("--port"), QStringLiteral("0")});
         QVERIFY(daemon.waitForStarted());
         QRegularExpressionMatch match;
-        QVERIFY(QTest::qWaitFor([&] {
-            match = QRegularExpression(QStringLiteral("kiosk=(\\d+)")).match(QString::fromUtf8(daemon.peek(4096)));
-            return match.hasMatch();
-        }, 10000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                match = QRegularExpression(QStringLiteral("kiosk=(\\d+)"))
+                            .match(QString::fromUtf8(daemon.peek(4096)));
+                return match.hasMatch();
+            },
+            10000));
         port = match.captured(1).toUShort();
     }
     const QString plist = home.filePath(QStringLiteral("orbid.plist"));

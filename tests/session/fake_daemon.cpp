@@ -1,7 +1,7 @@
 #include "fake_daemon.h"
 
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 FakeDaemon::FakeDaemon() {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {

@@ -1,18 +1,18 @@
-#include "fake_daemon.h"
-#include "common/log_capture.h"
-
+#include "api/desktop/client_status.h"
 #include "api/desktop/orbid_server_api.h"
 #include "api/server_api_exception.h"
+#include "common/log_capture.h"
+#include "fake_daemon.h"
+#include "models/desktop_information_model.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QElapsedTimer>
-
-#include <QCoro/QCoroTask>
 
 using namespace kiosk;
 using namespace std::chrono_literals;
@@ -101,8 +101,14 @@ private slots:
 
     void stopEndsTheReconnectPause();
     void configurationIsKeptAcrossReads();
+    void versionText_data();
+    void versionText();
+    void lastConnected_data();
+    void lastConnected();
+    void desktopInformationFromClientStatus();
+    void desktopInformationRejectsBadClientStatus();
+    void desktopInformationWhileDisconnected();
 };
-
 
 namespace {
 
@@ -148,7 +154,6 @@ template <typename T> QString failureOf(QCoro::Task<T> task) {
     return done ? failure : QStringLiteral("not finished");
 }
 
-
 } // namespace
 
 void TestSession::initTestCase() {
@@ -164,7 +169,9 @@ void TestSession::reconnectsUntilTheDaemonListens() {
     MockAppConfigurationService configuration(configurationFor(port));
     OrbidServerApi api(configuration, {50ms, 300ms});
     api.init();
-    QTRY_VERIFY_WITH_TIMEOUT(log.messages().count(QStringLiteral("[ORBID] Failed to connect to orbid, retrying in 3 seconds")) >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.messages().count(QStringLiteral(
+                                 "[ORBID] Failed to connect to orbid, retrying in 3 seconds")) >= 2,
+                             5000);
     QVERIFY(!log.contains(QStringLiteral("Connected to orbid")));
 
     QVERIFY(daemon.listen(port));
@@ -205,8 +212,8 @@ void TestSession::connectedStateReplacesCacheAndDisconnectedStateAddsToIt() {
     QCoro::waitFor(f.api->installFileset(5));
     QCOMPARE(toString(f.api->installationStatus(2).status()), toString(FilesetStatus::pendingInstallation));
 
-    QVERIFY(f.sendStateAndWait(stateJson(false, {filesetJson(2, "NOT_INSTALLED", "Renamed"),
-                                                 filesetJson(4, "INSTALLED")})));
+    QVERIFY(f.sendStateAndWait(
+        stateJson(false, {filesetJson(2, "NOT_INSTALLED", "Renamed"), filesetJson(4, "INSTALLED")})));
     QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnected);
     QList<qint64> ids;
     for (const KioskFileset& fileset : f.api->filesets())
@@ -231,9 +238,11 @@ void TestSession::installRequestCarriesTheCachedRecordAndMarksPending() {
     QVERIFY(f.daemon.waitForFrames(1));
     const QJsonObject request = jsonOf(f.daemon.received().last());
     QCOMPARE(request.value(QStringLiteral("msgType")).toString(), QStringLiteral("installReq"));
-    const QJsonObject fileset = request[QStringLiteral("installReq")][QStringLiteral("filesets")][0].toObject();
+    const QJsonObject fileset =
+        request[QStringLiteral("installReq")][QStringLiteral("filesets")][0].toObject();
     QCOMPARE(fileset.value(QStringLiteral("filesetRevisionId")).toInteger(), 7);
-    QCOMPARE(fileset[QStringLiteral("kioskInfo")][QStringLiteral("title")].toString(), QStringLiteral("Editor"));
+    QCOMPARE(fileset[QStringLiteral("kioskInfo")][QStringLiteral("title")].toString(),
+             QStringLiteral("Editor"));
     QCOMPARE(toString(f.api->installationStatus(7).status()), toString(FilesetStatus::pendingInstallation));
 }
 
@@ -345,17 +354,23 @@ void TestSession::eventsReachOnlyPresentListeners() {
 void TestSession::unreadableMessagesAreSkipped_data() {
     QTest::addColumn<QByteArray>("bad");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("JSON array") << FakeDaemon::frame("[1,2]") << QStringLiteral("[ORBID] Failed to parse message: InvalidMessage: ");
-    QTest::newRow("not JSON") << FakeDaemon::frame("{nope") << QStringLiteral("[ORBID] Failed to parse message: InvalidMessage: ");
+    QTest::newRow("JSON array") << FakeDaemon::frame("[1,2]")
+                                << QStringLiteral("[ORBID] Failed to parse message: InvalidMessage: ");
+    QTest::newRow("not JSON") << FakeDaemon::frame("{nope")
+                              << QStringLiteral("[ORBID] Failed to parse message: InvalidMessage: ");
     QTest::newRow("fileset without kioskInfo")
-        << FakeDaemon::frame(R"({"msgType":"controllerState","controllerState":{"fileset":[{"filesetRevisionId":9}]}})")
+        << FakeDaemon::frame(
+               R"({"msgType":"controllerState","controllerState":{"fileset":[{"filesetRevisionId":9}]}})")
         << QStringLiteral("[ORBID] Failed to decode message from orbid, skipping it");
-    QTest::newRow("security without body") << FakeDaemon::frame(R"({"msgType":"security"})")
-                                           << QStringLiteral("[ORBID] Received security message without its body, ignoring");
-    QTest::newRow("state without body") << FakeDaemon::frame(R"({"msgType":"somethingNew"})")
-                                        << QStringLiteral("[ORBID] Received controllerState message without state, ignoring");
-    QTest::newRow("unexpected type") << FakeDaemon::frame(R"({"msgType":"installReq","installReq":{"filesets":[]}})")
-                                     << QStringLiteral("[ORBID] Received unexpected message type: MsgType.installReq, ignoring");
+    QTest::newRow("security without body")
+        << FakeDaemon::frame(R"({"msgType":"security"})")
+        << QStringLiteral("[ORBID] Received security message without its body, ignoring");
+    QTest::newRow("state without body")
+        << FakeDaemon::frame(R"({"msgType":"somethingNew"})")
+        << QStringLiteral("[ORBID] Received controllerState message without state, ignoring");
+    QTest::newRow("unexpected type")
+        << FakeDaemon::frame(R"({"msgType":"installReq","installReq":{"filesets":[]}})")
+        << QStringLiteral("[ORBID] Received unexpected message type: MsgType.installReq, ignoring");
 }
 
 void TestSession::unreadableMessagesAreSkipped() {
@@ -391,20 +406,35 @@ void TestSession::responsesFindTheirCallers() {
     QVERIFY(f.start());
     std::optional<GetUserNotificationsResponse> first;
     std::optional<QJsonObject> second;
-    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> { out = co_await api.getUserNotifications(QStringLiteral("ada")); }(*f.api, first);
-    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> { out = co_await api._fetchClientStatus(); }(*f.api, second);
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> {
+        out = co_await api.getUserNotifications(QStringLiteral("ada"));
+    }(*f.api, first);
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> { out = co_await api._fetchClientStatus(); }(*f.api,
+                                                                                                     second);
     QVERIFY(f.daemon.waitForFrames(2));
     const QJsonObject notificationsRequest = jsonOf(f.daemon.received()[0]);
-    QCOMPARE(notificationsRequest[QStringLiteral("getUserNotificationsReq")][QStringLiteral("username")].toString(), QStringLiteral("ada"));
-    const qint64 notificationsId = notificationsRequest[QStringLiteral("getUserNotificationsReq")][QStringLiteral("requestId")].toInteger();
-    const qint64 statusId = jsonOf(f.daemon.received()[1])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")].toInteger();
+    QCOMPARE(notificationsRequest[QStringLiteral("getUserNotificationsReq")][QStringLiteral("username")]
+                 .toString(),
+             QStringLiteral("ada"));
+    const qint64 notificationsId =
+        notificationsRequest[QStringLiteral("getUserNotificationsReq")][QStringLiteral("requestId")]
+            .toInteger();
+    const qint64 statusId =
+        jsonOf(f.daemon.received()[1])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")]
+            .toInteger();
     QVERIFY(notificationsId != statusId);
 
     // Answered in the other order.
-    f.daemon.send(QStringLiteral(R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":%1,"clientStatusJson":"{\"clientName\":\"Mac-7\"}"}})")
-                      .arg(statusId).toUtf8());
-    f.daemon.send(QStringLiteral(R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":%1,"notifications":[{"messageId":5,"jsonMessage":"{}"}]}})")
-                      .arg(notificationsId).toUtf8());
+    f.daemon.send(
+        QStringLiteral(
+            R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":%1,"clientStatusJson":"{\"clientName\":\"Mac-7\"}"}})")
+            .arg(statusId)
+            .toUtf8());
+    f.daemon.send(
+        QStringLiteral(
+            R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":%1,"notifications":[{"messageId":5,"jsonMessage":"{}"}]}})")
+            .arg(notificationsId)
+            .toUtf8());
     QTRY_VERIFY(first && second);
     QCOMPARE(second->value(QStringLiteral("clientName")).toString(), QStringLiteral("Mac-7"));
     QCOMPARE(first->notifications.size(), 1);
@@ -418,12 +448,20 @@ void TestSession::unknownAndLateResponsesAreDiscarded() {
     QCOMPARE(failureOf(f.api->_fetchClientStatus()),
              QStringLiteral("ServerApiTimeoutException / ServerApiException: Timeout"));
     QVERIFY(f.daemon.waitForFrames(1));
-    const qint64 lateId = jsonOf(f.daemon.received()[0])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")].toInteger();
-    f.daemon.send(QStringLiteral(R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":%1,"clientStatusJson":"{}"}})")
-                      .arg(lateId).toUtf8());
-    f.daemon.send(R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":987654}})");
-    QTRY_VERIFY(log.contains(QStringLiteral("[ORBID] Received clientStatusResponse without a pending request, discarding")));
-    QTRY_VERIFY(log.contains(QStringLiteral("[ORBID] Received getUserNotificationsResponse without a pending request, discarding")));
+    const qint64 lateId =
+        jsonOf(f.daemon.received()[0])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")]
+            .toInteger();
+    f.daemon.send(
+        QStringLiteral(
+            R"({"msgType":"clientStatusResp","clientStatusResp":{"requestId":%1,"clientStatusJson":"{}"}})")
+            .arg(lateId)
+            .toUtf8());
+    f.daemon.send(
+        R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":987654}})");
+    QTRY_VERIFY(log.contains(
+        QStringLiteral("[ORBID] Received clientStatusResponse without a pending request, discarding")));
+    QTRY_VERIFY(log.contains(QStringLiteral(
+        "[ORBID] Received getUserNotificationsResponse without a pending request, discarding")));
 }
 
 void TestSession::deviceCheck_data() {
@@ -431,10 +469,12 @@ void TestSession::deviceCheck_data() {
     QTest::addColumn<bool>("enrolled");
     QTest::addColumn<QString>("failure");
     QTest::addColumn<bool>("locked");
-    QTest::newRow("locked wins over missing") << QByteArray(R"(,"lockedStatus":true,"trackingState":"Missing")") << true
-                                              << QStringLiteral("ServerApiDeviceLockedException / ServerApiException") << true;
+    QTest::newRow("locked wins over missing")
+        << QByteArray(R"(,"lockedStatus":true,"trackingState":"Missing")") << true
+        << QStringLiteral("ServerApiDeviceLockedException / ServerApiException") << true;
     QTest::newRow("missing") << QByteArray(R"(,"lockedStatus":false,"trackingState":"Missing")") << true
-                             << QStringLiteral("ServerApiDeviceMissingException / ServerApiException") << false;
+                             << QStringLiteral("ServerApiDeviceMissingException / ServerApiException")
+                             << false;
     QTest::newRow("not enrolled") << QByteArray(R"(,"lockedStatus":true)") << false << QString() << false;
     QTest::newRow("fine") << QByteArray(R"(,"trackingState":"Tracked")") << true << QString() << false;
 }
@@ -502,6 +542,152 @@ void TestSession::configurationIsKeptAcrossReads() {
     service.publish(configuration);
     QCOMPARE(QCoro::waitFor(api.getConfiguration()).server, QStringLiteral("other.example.org"));
     QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::versionText_data() {
+    QTest::addColumn<QByteArray>("clientStatus");
+    QTest::addColumn<QString>("version");
+    const qint64 packed = (16ll << 24) + (2 << 16) + (3 << 8) + 9;
+    QTest::newRow("with revision")
+        << QStringLiteral(R"({"versionNumber":%1,"revision":5})").arg(packed).toUtf8()
+        << QStringLiteral("16.2.3 (Rev. 5)");
+    QTest::newRow("without revision")
+        << QStringLiteral(R"({"versionNumber":%1})").arg(packed).toUtf8() << QStringLiteral("16.2.3");
+    QTest::newRow("null revision")
+        << QStringLiteral(R"({"versionNumber":%1,"revision":null})").arg(packed).toUtf8()
+        << QStringLiteral("16.2.3");
+    QTest::newRow("text revision") << QByteArray(R"({"versionNumber":16777216,"revision":"a1b2"})")
+                                   << QStringLiteral("1.0.0 (Rev. a1b2)");
+}
+
+void TestSession::versionText() {
+    QFETCH(QByteArray, clientStatus);
+    QFETCH(QString, version);
+    QCOMPARE(getVersion(jsonOf(clientStatus)), version);
+}
+
+void TestSession::lastConnected_data() {
+    QTest::addColumn<QByteArray>("clientStatus");
+    QTest::addColumn<qint64>("secondsSinceEpoch"); // 0: none
+    QTest::newRow("moment") << QByteArray(R"({"lastSuccessfulConnection":1700000000})") << qint64(1700000000);
+    QTest::newRow("zero") << QByteArray(R"({"lastSuccessfulConnection":0})") << qint64(0);
+    QTest::newRow("null") << QByteArray(R"({"lastSuccessfulConnection":null})") << qint64(0);
+    QTest::newRow("absent") << QByteArray("{}") << qint64(0);
+}
+
+void TestSession::lastConnected() {
+    QFETCH(QByteArray, clientStatus);
+    QFETCH(qint64, secondsSinceEpoch);
+    const std::optional<QDateTime> moment = getLastConnected(jsonOf(clientStatus));
+    QCOMPARE(moment.has_value(), secondsSinceEpoch != 0);
+    if (moment) {
+        QCOMPARE(moment->toSecsSinceEpoch(), secondsSinceEpoch);
+        QCOMPARE(moment->timeSpec(), Qt::LocalTime);
+    }
+}
+
+namespace {
+
+const QByteArray fullClientStatus =
+    R"({"clientName":"Mac-7","currentStatus":"Idle","connectedToServer":true,"updatesFound":false,)"
+    R"("platform":"macOS 14.5","modelNumber":42,"isArchived":false,"versionNumber":285344512,)"
+    R"("lastSuccessfulConnection":1700000000})";
+
+// Answers the kiosk's next client-status request with this status object.
+bool answerClientStatus(FakeDaemon& daemon, qsizetype frameIndex, const QByteArray& clientStatus) {
+    if (!daemon.waitForFrames(frameIndex + 1))
+        return false;
+    const qint64 id =
+        jsonOf(daemon.received()[frameIndex])[QStringLiteral("clientStatusReq")][QStringLiteral("requestId")]
+            .toInteger();
+    QJsonObject body{{QStringLiteral("requestId"), id},
+                     {QStringLiteral("clientStatusJson"), QString::fromUtf8(clientStatus)}};
+    QJsonObject envelope{{QStringLiteral("msgType"), QStringLiteral("clientStatusResp")},
+                         {QStringLiteral("clientStatusResp"), body}};
+    daemon.send(QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+    return true;
+}
+
+} // namespace
+
+void TestSession::desktopInformationFromClientStatus() {
+    Fixture f;
+    OrbidAppConfiguration configuration = configurationFor(f.daemon.port());
+    configuration.server = QStringLiteral("mdm.example.org");
+    configuration.primaryPort = 20015;
+    configuration.boosters[1] = {QStringLiteral("booster.example.org"), 20030};
+    configuration.boosters[3] = {QStringLiteral("no.booster.set"), 20040};
+    f.configuration = std::make_unique<MockAppConfigurationService>(configuration);
+    f.api = std::make_unique<OrbidServerApi>(*f.configuration, OrbidSessionTiming{50ms, 2s});
+    QVERIFY(f.start());
+    std::optional<DesktopInformationModel> model;
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> {
+        out = co_await api.getDesktopGeneralInformation();
+    }(*f.api, model);
+    QVERIFY(answerClientStatus(f.daemon, 0, fullClientStatus));
+    QTRY_VERIFY(model);
+    QCOMPARE(model->clientName, QStringLiteral("Mac-7"));
+    QCOMPARE(model->currentStatus, QStringLiteral("Idle"));
+    QVERIFY(model->connectedToServer);
+    QCOMPARE(model->clientPlatform, QStringLiteral("macOS 14.5"));
+    QCOMPARE(model->modelNumber, 42);
+    QCOMPARE(model->clientVersion, QStringLiteral("17.2.3"));
+    QCOMPARE(model->serverAddress, QStringLiteral("mdm.example.org:20015"));
+    QCOMPARE(model->boosterAddresses, QStringList{QStringLiteral("booster.example.org:20030")});
+    QCOMPARE(model->tickleInterval, 120);
+    QCOMPARE(model->lastSuccessfulConnection->toSecsSinceEpoch(), 1700000000);
+}
+
+void TestSession::desktopInformationRejectsBadClientStatus() {
+    Fixture f({50ms, 2s});
+    QVERIFY(f.start());
+    QString failure = QStringLiteral("pending");
+    [](OrbidServerApi& api, QString& out) -> QCoro::Task<> {
+        try {
+            co_await api.getDesktopGeneralInformation();
+            out.clear();
+        } catch (const KioskException& error) {
+            out = error.typeName() + QStringLiteral(" / ") + error.toString();
+        }
+    }(*f.api, failure);
+    QByteArray mistyped = fullClientStatus;
+    mistyped.replace(R"("modelNumber":42)", R"("modelNumber":"42")");
+    QVERIFY(answerClientStatus(f.daemon, 0, mistyped));
+    QTRY_VERIFY(failure != QStringLiteral("pending"));
+    QCOMPARE(failure, QStringLiteral("ServerApiException / ServerApiException: client status: "
+                                     "\"modelNumber\" is missing or of the wrong type"));
+}
+
+void TestSession::desktopInformationWhileDisconnected() {
+    Fixture f({50ms, 300ms});
+    QVERIFY(f.start());
+    // Nothing built yet: the request is still attempted, and times out.
+    f.daemon.stopListening();
+    QSignalSpy updates(f.api.get(), &ServerApi::onUpdate);
+    f.daemon.dropClient();
+    QVERIFY(updates.wait(5000));
+    QCOMPARE(failureOf(f.api->getDesktopGeneralInformation()),
+             QStringLiteral("ServerApiTimeoutException / ServerApiException: Timeout"));
+
+    // Once built, the last model is served while the link is down, without asking anybody.
+    QVERIFY(f.daemon.listen(f.daemon.port()));
+    QVERIFY(f.daemon.waitForClient());
+    std::optional<DesktopInformationModel> first;
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> {
+        out = co_await api.getDesktopGeneralInformation();
+    }(*f.api, first);
+    const qsizetype sent = f.daemon.received().size();
+    QVERIFY(answerClientStatus(f.daemon, sent, fullClientStatus));
+    QTRY_VERIFY(first);
+    f.daemon.stopListening();
+    f.daemon.dropClient();
+    QVERIFY(updates.wait(5000));
+    std::optional<DesktopInformationModel> cached;
+    [](OrbidServerApi& api, auto& out) -> QCoro::Task<> {
+        out = co_await api.getDesktopGeneralInformation();
+    }(*f.api, cached);
+    QTRY_VERIFY(cached);
+    QCOMPARE(*cached, *first);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

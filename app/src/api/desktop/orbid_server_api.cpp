@@ -2,9 +2,8 @@
 
 #include "api/server_api_exception.h"
 
-#include <QTimer>
-
 #include <QCoro/QCoroTimer>
+#include <QTimer>
 
 namespace kiosk {
 
@@ -30,10 +29,11 @@ template <MsgType Type> MsgWrapper filesetRequest(const KioskFileset& fileset) {
 QCoro::Task<bool> connectSocket(QTcpSocket& socket, quint16 port) {
     auto settled = std::make_shared<CompletionSignal>();
     const auto settle = [settled] { settled->complete(); };
-    const QMetaObject::Connection onConnected = QObject::connect(&socket, &QAbstractSocket::connected, settle);
+    const QMetaObject::Connection onConnected =
+        QObject::connect(&socket, &QAbstractSocket::connected, settle);
     // An abort ends the attempt without an error signal; the state change covers it and errors alike.
-    const QMetaObject::Connection onError =
-        QObject::connect(&socket, &QAbstractSocket::stateChanged, [settle](QAbstractSocket::SocketState state) {
+    const QMetaObject::Connection onError = QObject::connect(
+        &socket, &QAbstractSocket::stateChanged, [settle](QAbstractSocket::SocketState state) {
             if (state == QAbstractSocket::UnconnectedState)
                 settle();
         });
@@ -172,12 +172,13 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
         };
         connect(socket, &QIODevice::readyRead, this, readAvailable);
         connect(socket, &QAbstractSocket::disconnected, this, [connection] { connection->ended.complete(); });
-        connect(socket, &QAbstractSocket::errorOccurred, this, [this, connection](QAbstractSocket::SocketError error) {
-            if (error != QAbstractSocket::RemoteHostClosedError && !connection->ended.isCompleted())
-                m_log.e(QStringLiteral("Failed to read message from orbid"),
-                        SocketException(connection->socket->errorString()));
-            connection->ended.complete();
-        });
+        connect(socket, &QAbstractSocket::errorOccurred, this,
+                [this, connection](QAbstractSocket::SocketError error) {
+                    if (error != QAbstractSocket::RemoteHostClosedError && !connection->ended.isCompleted())
+                        m_log.e(QStringLiteral("Failed to read message from orbid"),
+                                SocketException(connection->socket->errorString()));
+                    connection->ended.complete();
+                });
         if (!m_stopRequested && socket->state() == QAbstractSocket::ConnectedState) {
             readAvailable(); // bytes that came with the connect itself
             co_await connection->ended.wait();
@@ -264,7 +265,8 @@ void OrbidServerApi::handleMessage(const MsgWrapper& message) {
             m_pendingRequests.handleResponse(message.getUserNotificationsResp->requestId,
                                              *message.getUserNotificationsResp);
         } catch (const RequestNotFoundException&) {
-            m_log.e(QStringLiteral("Received getUserNotificationsResponse without a pending request, discarding"));
+            m_log.e(QStringLiteral(
+                "Received getUserNotificationsResponse without a pending request, discarding"));
         }
         return;
     case MsgType::newUserNotifications:
@@ -282,8 +284,8 @@ void OrbidServerApi::handleMessage(const MsgWrapper& message) {
         }
         return;
     default:
-        m_log.e(QStringLiteral("Received unexpected message type: ") + enumLogText(std::optional(message.msgType)) +
-                QStringLiteral(", ignoring"));
+        m_log.e(QStringLiteral("Received unexpected message type: ") +
+                enumLogText(std::optional(message.msgType)) + QStringLiteral(", ignoring"));
         return;
     }
 }
@@ -405,7 +407,8 @@ QCoro::Task<> OrbidServerApi::verifyDevice() {
 }
 
 QCoro::Task<GetUserNotificationsResponse> OrbidServerApi::getUserNotifications(QString username) {
-    m_log.v([&] { return QStringLiteral("Requesting available user notifications for %1...").arg(username); });
+    m_log.v(
+        [&] { return QStringLiteral("Requesting available user notifications for %1...").arg(username); });
     const int requestId = m_pendingRequests.newRequest();
     MsgWrapper message;
     message.msgType = MsgType::getUserNotificationsReq;

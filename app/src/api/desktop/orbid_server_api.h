@@ -12,6 +12,7 @@
 // interleave only where they wait.
 
 #include "api/completion_signal.h"
+#include "api/desktop/ip_address_finder.h"
 #include "api/desktop/management_server_client.h"
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
@@ -25,7 +26,6 @@
 #include <QList>
 #include <QPointer>
 #include <QTcpSocket>
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -40,6 +40,7 @@ struct InformationScreenModel;
 struct OrganizationInformationModel;
 struct VppInvitesModel;
 struct UiSettingsModel;
+struct DesktopInformationModel;
 
 // A failure of the socket itself (connect, read), carrying the socket's error text.
 class SocketException : public KioskException {
@@ -96,11 +97,16 @@ public:
     QCoro::Task<> ackUserNotification(QString username, qint64 messageId);
     // The daemon's client status object.
     QCoro::Task<QJsonObject> _fetchClientStatus();
+    // Device and server facts for the information screen; the last one is served while the link
+    // to the daemon is down (orbid_server_api_device.cpp).
+    QCoro::Task<DesktopInformationModel>
+    getDesktopGeneralInformation(std::shared_ptr<CancelToken> token = {});
 
     // Catalogue from the cached controller state (orbid_server_api_catalogue.cpp).
     QCoro::Task<QList<FilesetModel>> getFilesetsList(std::shared_ptr<CancelToken> token = {});
     QCoro::Task<QList<FilesetCategoryModel>> getCategories();
-    QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId, std::shared_ptr<CancelToken> token = {});
+    QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId,
+                                                       std::shared_ptr<CancelToken> token = {});
 
     // The management server's web interface (orbid_server_api_web.cpp).
     QCoro::Task<InformationScreenModel> getGeneralInformation(std::shared_ptr<CancelToken> token = {});
@@ -143,6 +149,8 @@ private:
 
     std::optional<OrbidAppConfiguration> m_configuration;
     std::shared_ptr<const UiSettingsModel> m_uiSettings;
+    std::shared_ptr<const DesktopInformationModel> m_desktopInformation;
+    IpAddressFinder m_ipAddressFinder;
     ConfigurationSubscription m_configurationSubscription;
 
     std::unique_ptr<Connection> m_connection;
