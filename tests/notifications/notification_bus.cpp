@@ -101,10 +101,12 @@ QString NotificationBus::start() {
                QString::fromUtf8(m_xserver->readAllStandardError());
     m_display = QLatin1Char(':') + display;
 
-    // Markup on, so that the body goes through the way that needs care; no timeout, so that no
-    // popup closes by itself on a slow machine.
+    // Markup on, so that the body goes through the way that needs care; every notification a
+    // popup of its own, so that a second popup for one id shows; no timeout, so that no popup
+    // closes by itself on a slow machine.
     if (!writeFile(m_dir.filePath(QStringLiteral("dunstrc")),
-                   "[global]\n    markup = full\n[urgency_normal]\n    timeout = 0\n"))
+                   "[global]\n    markup = full\n    stack_duplicates = false\n"
+                   "[urgency_normal]\n    timeout = 0\n"))
         return QStringLiteral("cannot write the dunst configuration");
     return {};
 }

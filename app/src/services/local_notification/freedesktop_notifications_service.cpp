@@ -109,11 +109,11 @@ QCoro::Task<QList<int>> FreedesktopNotificationsService::getActiveNotifications(
     co_return m_serverIds.keys();
 }
 
-void FreedesktopNotificationsService::onActionInvoked(uint serverId, const QString& actionKey) {
+void FreedesktopNotificationsService::onActionInvoked(uint serverId, const QString&) {
     const auto found = m_messageIds.constFind(serverId);
     // Every notification the kiosk posted is in its record, so a click always carries its id;
     // clicks on other clients' notifications are none of the kiosk's business.
-    if (found == m_messageIds.cend() || actionKey != kDefaultAction || !m_onClick)
+    if (found == m_messageIds.cend() || !m_onClick)
         return;
     m_log.v(QStringLiteral("Notification %1 clicked").arg(*found));
     m_onClick(NotificationResponseModel{*found});

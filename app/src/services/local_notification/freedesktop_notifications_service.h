@@ -32,7 +32,7 @@ public:
     QCoro::Task<QList<int>> getActiveNotifications() override;
 
 private slots:
-    void onActionInvoked(uint serverId, const QString& actionKey);
+    void onActionInvoked(uint serverId, const QString& actionKey); // the only action posted is the click
     void onNotificationClosed(uint serverId, uint reason);
     void onServiceOwnerChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
 
