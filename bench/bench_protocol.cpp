@@ -3,42 +3,15 @@
 //   BM_DecodeControllerState/<size> vs BM_ParseJsonOnly/<size>  (budget: at most 2x)
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
-#include "catalogue_generator.h"
+#include "bench_catalogues.h"
 
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <map>
 
 using namespace kiosk;
+using namespace kiosk::bench;
 
 namespace {
-
-enum class Catalogue { typical, large, wide };
-
-orbidsim::GeneratorOptions optionsFor(Catalogue catalogue) {
-    switch (catalogue) {
-    case Catalogue::typical:
-        return {.filesetCount = 200, .withIcons = true};
-    case Catalogue::large:
-        return {.filesetCount = 2000, .withIcons = true};
-    case Catalogue::wide:
-        return {.filesetCount = 10000, .withIcons = false};
-    }
-    return {};
-}
-
-// The controller-state message text, generated once per size. Its capacity leaves the padding the
-// JSON parser reads beyond the end, as the frame reader's buffers do.
-const QByteArray& payload(Catalogue catalogue) {
-    static std::map<Catalogue, QByteArray> cache;
-    auto found = cache.find(catalogue);
-    if (found == cache.end()) {
-        QByteArray text = orbidsim::generateControllerStateMessage(optionsFor(catalogue));
-        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
-        found = cache.emplace(catalogue, std::move(text)).first;
-    }
-    return found->second;
-}
 
 // One frame cut into socket-sized chunks.
 std::vector<QByteArray> chunked(const QByteArray& bytes, qsizetype chunkSize) {
@@ -66,7 +39,7 @@ struct CountingSink : MessageSink<QByteArrayView> {
 };
 
 void BM_FrameReassembly(benchmark::State& state, Catalogue catalogue) {
-    const std::vector<QByteArray> chunks = chunked(encodeFrame(payload(catalogue)), kChunkSize);
+    const std::vector<QByteArray> chunks = chunked(encodeFrame(controllerStateMessage(catalogue)), kChunkSize);
     for (auto _ : state) {
         CountingSink downstream;
         MessageParserSink<RawFrameParser> sink(downstream, RawFrameParser(),
@@ -75,13 +48,13 @@ void BM_FrameReassembly(benchmark::State& state, Catalogue catalogue) {
             sink.add(chunk);
         benchmark::DoNotOptimize(downstream.bytes);
     }
-    state.SetBytesProcessed(state.iterations() * payload(catalogue).size());
+    state.SetBytesProcessed(state.iterations() * controllerStateMessage(catalogue).size());
 }
 
 void BM_Memcpy(benchmark::State& state, Catalogue catalogue) {
-    const std::vector<QByteArray> chunks = chunked(encodeFrame(payload(catalogue)), kChunkSize);
+    const std::vector<QByteArray> chunks = chunked(encodeFrame(controllerStateMessage(catalogue)), kChunkSize);
     for (auto _ : state) {
-        QByteArray joined(payload(catalogue).size() + kFrameHeaderSize, Qt::Uninitialized);
+        QByteArray joined(controllerStateMessage(catalogue).size() + kFrameHeaderSize, Qt::Uninitialized);
         char* at = joined.data();
         for (const QByteArray& chunk : chunks) {
             std::memcpy(at, chunk.constData(), size_t(chunk.size()));
@@ -89,11 +62,11 @@ void BM_Memcpy(benchmark::State& state, Catalogue catalogue) {
         }
         benchmark::DoNotOptimize(joined.constData());
     }
-    state.SetBytesProcessed(state.iterations() * payload(catalogue).size());
+    state.SetBytesProcessed(state.iterations() * controllerStateMessage(catalogue).size());
 }
 
 void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
-    const QByteArray& text = payload(catalogue);
+    const QByteArray& text = controllerStateMessage(catalogue);
     OrbidKioskMessageParser parser;
     // The session keeps the last state until the next one is decoded and then frees it, so freeing
     // a whole state belongs to the cost of each new one; like the session, the loop frees the
@@ -107,7 +80,7 @@ void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
 }
 
 void BM_ParseJsonOnly(benchmark::State& state, Catalogue catalogue) {
-    const QByteArray& text = payload(catalogue);
+    const QByteArray& text = controllerStateMessage(catalogue);
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element root;
