@@ -1,12 +1,22 @@
 #include "main_desktop.h"
 
 #include "api/desktop/orbid_server_api.h"
+#include "desktop_window_manager.h"
+#include "desktop_window_options.h"
+#include "gen_l10n/app_localizations.h"
 #include "services/app_configuration/desktop/orbid_configuration_service_mac.h"
+#include "services/registry/service_registry.h"
+#include "screens/qml_engine_setup.h"
 #include "utils/logging/logger.h"
 
 #include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
 #include <chrono>
+
+Q_IMPORT_QML_PLUGIN(Velbrook_KioskPlugin)
 
 namespace kiosk {
 
@@ -55,6 +65,30 @@ QCoro::Task<> runVerification(OrbidServerApi& api, bool silent) {
     QCoreApplication::exit(exitCode);
 }
 
+// Prepares the hidden window, answers the host, builds the service registry and starts the root
+// screen in it. Everything made here lives until the process ends.
+QCoro::Task<> startWindow(OrbidConfigurationServiceMac& configurationService, OrbidServerApi& api,
+                          NativeChannel* hostChannel) {
+    setCurrentLocale(systemLocale());
+    auto* engine = new QQmlApplicationEngine();
+    setUpQmlEngine(*engine);
+    engine->load(QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")));
+    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
+    if (!window)
+        qFatal("The kiosk window could not be loaded");
+
+    const UiSettingsModel uiSettings = co_await api.getUiSettings();
+    applyWindowOptions(*window, getDefaultWindowOptions(uiSettings, getDeviceSize(*window)));
+
+    Q_UNUSED(hostChannel)
+
+    static std::unique_ptr<LocalNotificationsService> notifications = createRealLocalNotificationsService();
+    auto* registry = new ServiceRegistry(configurationService, api, *notifications,
+                                         ServiceRegistry::Factories{}, engine);
+    registry->installInto(*engine);
+    window->setProperty("rootStarted", true);
+}
+
 } // namespace
 
 bool hasSilentSwitch(const QStringList& arguments) {
@@ -65,7 +99,7 @@ bool hasVerifySwitch(const QStringList& arguments) {
     return hasSwitch(arguments, "--verify", "-verify");
 }
 
-QCoro::Task<> appMain(QStringList arguments) {
+QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     const PrefixLogger log = getPrefixLogger(QStringLiteral("[main] "));
 
     // The configuration service and the session live as long as the process.
@@ -85,7 +119,7 @@ QCoro::Task<> appMain(QStringList arguments) {
         co_await runVerification(*api, silent);
         co_return;
     }
-    log.i(QStringLiteral("Kiosk started"));
+    co_await startWindow(*configurationService, *api, hostChannel);
 }
 
 } // namespace kiosk

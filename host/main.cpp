@@ -8,6 +8,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationDomain(QStringLiteral("velbrook.com"));
     // Runs until the verification run or the window start-up has been started; the event loop
     // below carries everything after its first wait.
-    kiosk::appMain(QCoreApplication::arguments());
+    kiosk::appMain(QCoreApplication::arguments(), nullptr);
     return QCoreApplication::exec();
 }

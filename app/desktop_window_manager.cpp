@@ -1,0 +1,55 @@
+#include "desktop_window_manager.h"
+
+namespace kiosk {
+
+DesktopWindowManager::DesktopWindowManager(QWindow* window, QObject* parent)
+    : QObject(parent), m_window(window) {}
+
+void DesktopWindowManager::showNow() {
+    if (!m_window)
+        return;
+    if (m_window->windowStates() & Qt::WindowMinimized)
+        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+}
+
+void DesktopWindowManager::focusNow() {
+    if (!m_window)
+        return;
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+QCoro::Task<> DesktopWindowManager::show() {
+    showNow();
+    co_return;
+}
+
+QCoro::Task<> DesktopWindowManager::focus() {
+    focusNow();
+    co_return;
+}
+
+QCoro::Task<> DesktopWindowManager::close() {
+    if (m_window)
+        m_window->hide();
+    co_return;
+}
+
+QCoro::Task<bool> DesktopWindowManager::isVisible() {
+    co_return m_window && m_window->isVisible();
+}
+
+QCoro::Task<> DesktopWindowManager::setTitle(QString title) {
+    if (m_window)
+        m_window->setTitle(title);
+    co_return;
+}
+
+void DesktopWindowManager::showAndFocus() {
+    showNow();
+    focusNow();
+}
+
+} // namespace kiosk

@@ -1,0 +1,30 @@
+#include "screens/kiosk_app.h"
+
+#include "data/default_ui_settings.h"
+#include "themes/qml/theme_object.h"
+
+#include <QQmlEngine>
+
+namespace kiosk {
+
+KioskAppState::KioskAppState(QObject* parent) : QObject(parent), m_uiSettings(defaultUiSettingsData()) {}
+
+KioskAppState::~KioskAppState() = default;
+
+void KioskAppState::setWindow(QQuickWindow* window) {
+    if (window == m_window)
+        return;
+    m_window = window;
+    m_windowManager = std::make_unique<DesktopWindowManager>(window);
+    emit windowChanged();
+}
+
+void KioskAppState::onChangeUiSettings(const UiSettingsModel& settings) {
+    m_uiSettings = settings;
+    if (QQmlEngine* engine = qmlEngine(this))
+        engine->singletonInstance<ThemeObject*>(qmlTypeId("Velbrook.Kiosk", 1, 0, "Theme"))
+            ->setPrimaryColor(settings.primaryColor);
+    emit uiSettingsChanged();
+}
+
+} // namespace kiosk

@@ -1,0 +1,98 @@
+#pragma once
+
+// The one navigator of the window: a stack of routes, the home page at the bottom, pages and
+// dialogs above it. The stack and its rules live here; a QML host (NavigatorHost) draws it.
+//
+//   Navigator& nav = Navigator::of(screenState);                 // the window's navigator
+//   co_await nav.pushPage(detailsComponent, {{"filesetId", id}}); // returns once popped again
+//   nav.redirectToHomeScreen();                                   // stops at the locked dialog
+//
+// Without a host (in tests) routes are plain entries: the rules hold all the same.
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QVariantMap>
+#include <QQmlEngine>
+#include <memory>
+#include <optional>
+
+namespace kiosk {
+
+inline constexpr auto kInitialRouteName = "/";
+inline constexpr auto kLockedDeviceModalRoute = "lockedDeviceModalRoute";
+inline constexpr auto kMissingDeviceModalRoute = "missingDeviceModalRoute";
+
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int depth READ depth NOTIFY routesChanged)
+
+public:
+    struct DialogOptions {
+        QString name;            // empty: an unnamed route
+        bool dismissible = true; // a press outside the dialog closes it
+        bool dimmed = true;      // false: a transparent barrier (a dialog stacked over another)
+    };
+
+    explicit Navigator(QObject* parent = nullptr);
+    ~Navigator() override;
+
+    // The window's navigator, for any object created by its QML engine.
+    static Navigator& of(const QObject* context);
+    static Navigator* create(QQmlEngine* engine, QJSEngine*);
+
+    // The QML item that draws pages and dialogs; it offers pushPage(component, properties),
+    // popPage(), openDialog(component, properties, dismissible, dimmed) and closeDialog(item).
+    Q_INVOKABLE void attachHost(QObject* host);
+    bool hasHost() const { return !m_host.isNull(); }
+
+    int depth() const { return int(m_routes.size()); }
+
+    // The name of the topmost route; none when that route is unnamed.
+    std::optional<QString> getCurrentRoute() const;
+
+    // Pushes a page and returns once it has been popped again.
+    QCoro::Task<> pushPage(QQmlComponent* component, QVariantMap properties = {});
+    // Opens a dialog and returns the value it was popped with.
+    QCoro::Task<QVariant> pushDialog(QQmlComponent* component, QVariantMap properties,
+                                     DialogOptions options);
+
+    // Pops the topmost route (not the home page), completing it with the result.
+    Q_INVOKABLE void pop(const QVariant& result = {});
+    // Pops the route whose drawn item is (or contains) this object, wherever it is in the stack;
+    // a dialog's own buttons use it, so a dialog opened above it stays.
+    Q_INVOKABLE void popRouteOf(QObject* content, const QVariant& result = {});
+
+    // Pops routes until the top one is the locked-device dialog or the home page.
+    Q_INVOKABLE void redirectToHomeScreen();
+
+    // The drawn item of the topmost route, none for the home page or when drawn by no host.
+    QObject* currentContent() const;
+
+signals:
+    void routesChanged();
+    // A page was popped and the route now on top is a page; index 0 is the home page. Screens
+    // that show a page re-read what they show (the route observer's "did pop next").
+    void didPopNext(int pageIndex);
+
+private:
+    struct Route;
+
+    void pushRoute(std::shared_ptr<Route> route);
+    void removeAt(qsizetype index, const QVariant& result);
+
+    QPointer<QObject> m_host;
+    QList<std::shared_ptr<Route>> m_routes;
+};
+
+// The route-observer side of the home screen and pages: pushDetailPage and friends.
+namespace HomeScreenUtils {
+// Pushes the details page of one fileset; returns once it has been popped again.
+QCoro::Task<> pushDetailPage(const QObject* context, qint64 filesetRevisionId);
+} // namespace HomeScreenUtils
+
+} // namespace kiosk

@@ -1,0 +1,18 @@
+#include "screens/qml_engine_setup.h"
+
+#include "themes/qml/theme_object.h"
+
+#include <QQmlEngine>
+#include <QQuickStyle>
+
+namespace kiosk {
+
+void setUpQmlEngine(QQmlEngine& engine) {
+    // The module's qmldir lies at ":/Velbrook/Kiosk/qmldir"; without this path only its C++
+    // types would be found, not its QML files.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    loadBundledFonts();
+}
+
+} // namespace kiosk

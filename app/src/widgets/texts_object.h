@@ -1,0 +1,50 @@
+#pragma once
+
+// The texts of the current locale for QML: plain texts by name, parameterised ones as functions.
+//
+//   Label { text: Texts.t.allCategories }
+//   Label { text: Texts.couldNotLaunch(url) }
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace kiosk {
+
+class TextsObject : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Texts)
+    QML_SINGLETON
+    Q_PROPERTY(QVariantMap t READ texts NOTIFY localeChanged)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
+
+public:
+    using QObject::QObject;
+
+    const QVariantMap& texts() const;
+    QString localeName() const;
+
+    Q_INVOKABLE QString appInstallationSuccessful(const QString& title) const;
+    Q_INVOKABLE QString appUpdateInstallationSuccessful(const QString& title) const;
+    Q_INVOKABLE QString appUninstallationSuccessful(const QString& title) const;
+    Q_INVOKABLE QString appInstallationFailedWithError(const QString& title, const QString& reason) const;
+    Q_INVOKABLE QString appUninstallationFailedWithError(const QString& title, const QString& reason) const;
+    Q_INVOKABLE QString appInstallationFailed(const QString& title) const;
+    Q_INVOKABLE QString appUninstallationFailed(const QString& title) const;
+    Q_INVOKABLE QString uninstallConfirmationTitle(const QString& title) const;
+    Q_INVOKABLE QString uninstallConfirmationQuestion(const QString& title) const;
+    Q_INVOKABLE QString couldNotLaunch(const QString& address) const;
+    Q_INVOKABLE QString appVersion(const QString& version) const;
+    Q_INVOKABLE QString buildNumber(const QString& build) const;
+
+    // Tells bindings to re-read every text after the current locale changed.
+    void notifyLocaleChanged();
+
+signals:
+    void localeChanged();
+
+private:
+    mutable QVariantMap m_texts; // built on first use, for the current locale
+};
+
+} // namespace kiosk
