@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Velbrook.Kiosk
+
+// The close icon in the top row of a dialog, 32 pixels.
+AbstractButton {
+    objectName: "dialogCloseIcon"
+    implicitWidth: 32
+    implicitHeight: 32
+    hoverEnabled: true
+    Accessible.name: Texts.t.close
+
+    contentItem: Icon {
+        name: "close"
+        size: 32
+        color: Theme.colors.onSurface
+    }
+
+    background: Rectangle {
+        radius: 16
+        color: Theme.colors.onSurface
+        opacity: parent.down ? 0.12 : parent.hovered ? 0.06 : 0
+    }
+}

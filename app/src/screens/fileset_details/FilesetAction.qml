@@ -1,0 +1,120 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// One action button: a plain button, or a SplitButton when splitActions has entries. Colours that
+// are left undefined take the theme's raised-button colours. A disabled button swallows clicks, so
+// a press on it never reaches the list item behind it.
+//
+//   FilesetAction { text: Texts.t.reinstall; icon: "reset"; onActivated: state.reinstall() }
+Item {
+    id: action
+
+    property string text
+    property string icon // a name of the icon set; "" for none
+    property var iconColor: undefined
+    property var foregroundColor: undefined
+    property var backgroundColor: undefined
+    property var borderColor: undefined
+    property bool actionEnabled: true
+    property bool isSecondary: false
+    property var splitActions: [] // [{text, icon}]
+    property int buttonWidth: 140
+    property int buttonHeight: 32
+
+    // The main button was pressed (the owner runs the connection check).
+    signal activated()
+    // The menu entry at index was chosen.
+    signal splitActionChosen(int index)
+
+    readonly property bool split: splitActions && splitActions.length > 0
+
+    implicitWidth: split ? splitButton.implicitWidth : buttonWidth
+    implicitHeight: split ? splitButton.implicitHeight : buttonHeight
+
+    MouseArea {
+        // Beneath the button: catches only what a disabled button lets through.
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+
+    SplitButton {
+        id: splitButton
+        visible: action.split
+        anchors.fill: parent
+        text: action.text
+        icon: action.icon
+        mainEnabled: action.actionEnabled
+        isSecondary: action.isSecondary
+        actions: action.split ? action.splitActions : []
+        onMainPressed: action.activated()
+        onActionChosen: index => action.splitActionChosen(index)
+    }
+
+    Button {
+        id: plain
+        objectName: "filesetActionButton"
+        visible: !action.split
+        anchors.fill: parent
+        enabled: action.actionEnabled
+        hoverEnabled: true
+        leftPadding: 4
+        rightPadding: 4
+        topPadding: 0
+        bottomPadding: 0
+        Accessible.name: action.text
+        onClicked: action.activated()
+
+        contentItem: Item {
+            RowLayout {
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width)
+                spacing: 6
+
+                Icon {
+                    visible: action.icon.length > 0
+                    name: action.icon
+                    size: 16
+                    color: action.iconColor !== undefined ? action.iconColor : label.color
+                }
+
+                Text {
+                    id: label
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: plain.availableWidth - (action.icon.length > 0 ? 22 : 0)
+                    text: action.text
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.weight: Font.Medium
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    color: !plain.enabled ? Theme.colors.raisedButtonDisabledForeground
+                         : action.foregroundColor !== undefined ? action.foregroundColor
+                         : Theme.colors.raisedButtonForeground
+                }
+            }
+        }
+
+        background: Rectangle {
+            radius: Theme.raisedButtonRadius
+            color: !plain.enabled ? Theme.colors.shimmerBase
+                 : action.backgroundColor !== undefined ? action.backgroundColor
+                 : Theme.colors.raisedButtonBackground
+            border.width: !plain.enabled || action.borderColor !== undefined ? 1 : 0
+            border.color: !plain.enabled ? Theme.colors.secondary
+                        : action.borderColor !== undefined ? action.borderColor : "transparent"
+
+            Rectangle {
+                // Hover and press feedback in the label's colour.
+                anchors.fill: parent
+                radius: parent.radius
+                color: label.color
+                opacity: plain.down ? 0.16 : plain.hovered ? 0.08 : 0
+            }
+        }
+    }
+}

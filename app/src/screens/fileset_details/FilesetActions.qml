@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// The install / uninstall control of one fileset.
+//
+// Inputs:
+//   fileset           (required) a QVariant holding a kiosk::FilesetModel (list) or a
+//                     kiosk::FilesetDetailsModel (details page), e.g. a list model role that
+//                     returns QVariant::fromValue(filesetAt(row)). Assigning a new value rebuilds the
+//                     control: it shows the fileset's shared status again.
+//   showIcons         the download / trash-can icons on the plain buttons (default true)
+//   showSplitActions  offer the "Reinstall" / "Go to App Store" menu (default true; false on the
+//                     details page)
+//   onLocked          handler run when a request fails because the device is locked or missing
+//
+//   FilesetActions { fileset: model.fileset; onLocked: homeState.showLockedModal() }
+//
+// The item's objectName is "action-" + the fileset's revision id.
+Item {
+    id: root
+
+    required property var fileset
+    property bool showIcons: true
+    property bool showSplitActions: true
+
+    signal locked()
+
+    readonly property alias state: actionsState
+
+    objectName: "action-" + actionsState.filesetId
+    implicitWidth: actionsState.controlKind === "progress" ? progress.implicitWidth
+                 : actionsState.controlKind === "button" ? button.implicitWidth : 0
+    implicitHeight: actionsState.controlKind === "none" ? 0 : 32
+
+    FilesetActionsState {
+        id: actionsState
+        fileset: root.fileset
+        showIcons: root.showIcons
+        showSplitActions: root.showSplitActions
+        onLocked: root.locked()
+    }
+
+    RowLayout {
+        id: progress
+        objectName: "actionProgress"
+        visible: actionsState.controlKind === "progress"
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+
+        BusyIndicator {
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            padding: 2
+            running: progress.visible
+        }
+
+        Text {
+            text: actionsState.text
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSizes.bodyMedium
+            color: Theme.colors.onSurface
+        }
+    }
+
+    FilesetAction {
+        id: button
+        objectName: "actionButton"
+        visible: actionsState.controlKind === "button"
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.right: parent.right
+        text: actionsState.text
+        icon: actionsState.icon
+        iconColor: actionsState.iconColor.length > 0 ? Theme.colors[actionsState.iconColor] : undefined
+        foregroundColor: actionsState.foregroundColor.length > 0 ? Theme.colors[actionsState.foregroundColor] : undefined
+        backgroundColor: actionsState.backgroundColor.length > 0 ? Theme.colors[actionsState.backgroundColor] : undefined
+        borderColor: actionsState.borderColor.length > 0 ? Theme.colors[actionsState.borderColor] : undefined
+        actionEnabled: actionsState.enabled
+        isSecondary: actionsState.isSecondary
+        splitActions: actionsState.splitActions
+        onActivated: actionsState.press()
+        onSplitActionChosen: index => actionsState.pressSplitAction(index)
+    }
+}

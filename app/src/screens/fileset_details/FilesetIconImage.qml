@@ -1,0 +1,25 @@
+import QtQuick
+import Velbrook.Kiosk
+
+// A fileset's icon: its web address, else its image bytes, else the generic app icon (also when
+// the address cannot be loaded).
+//
+//   FilesetIconImage { size: 32; iconUrl: ...; iconData: ... }
+Image {
+    property string iconUrl
+    property var iconData
+    property int size: 32
+
+    readonly property url fallback: "qrc:/assets/images/app_icon.jpg"
+
+    width: size
+    height: size
+    sourceSize: Qt.size(2 * size, 2 * size)
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+    asynchronous: true
+    source: iconUrl.length > 0 ? iconUrl
+          : iconData && iconData.byteLength > 0 ? FilesetIcons.sourceFor(iconData)
+          : fallback
+    onStatusChanged: if (status === Image.Error) source = fallback
+}

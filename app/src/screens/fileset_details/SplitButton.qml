@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// A main action with a menu of further actions behind a chevron, in the normal look (primary) or
+// the light look (isSecondary). The menu button stays enabled even when the main action is not.
+//
+//   SplitButton { text: "Install"; icon: "download"; actions: [{text: "Reinstall", icon: "reset"}] }
+Rectangle {
+    id: split
+
+    property string text
+    property string icon
+    property bool mainEnabled: true
+    property bool isSecondary: false
+    property var actions: [] // [{text, icon}]
+
+    signal mainPressed()
+    signal actionChosen(int index)
+
+    readonly property color mainForeground: isSecondary ? Theme.colors.onSurface : "white"
+
+    objectName: "splitButton"
+    implicitWidth: Math.min(138, mainButton.implicitWidth + 1 + menuButton.implicitWidth + 2)
+    implicitHeight: 32
+    radius: 8
+    border.width: 1
+    border.color: isSecondary ? Theme.colors.secondary : Theme.colors.primary
+    color: isSecondary ? "white" : Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.9)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: 1
+        spacing: 0
+
+        AbstractButton {
+            id: mainButton
+            objectName: "splitButtonMain"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            enabled: split.mainEnabled
+            hoverEnabled: true
+            leftPadding: 8
+            rightPadding: 8
+            Accessible.name: split.text
+            onClicked: split.mainPressed()
+
+            contentItem: RowLayout {
+                spacing: 4
+                Item { Layout.fillWidth: true }
+                Icon {
+                    visible: split.icon.length > 0
+                    name: split.icon
+                    size: 16
+                    color: !mainButton.enabled ? Theme.colors.raisedButtonDisabledForeground
+                         : split.isSecondary ? Theme.colors.secondary : "white"
+                }
+                Text {
+                    Layout.maximumWidth: 138 - 30 - 16 - (split.icon.length > 0 ? 20 : 0)
+                    text: split.text
+                    elide: Text.ElideRight
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.weight: Font.Medium
+                    color: mainButton.enabled ? split.mainForeground : Theme.colors.raisedButtonDisabledForeground
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            background: Rectangle {
+                color: !mainButton.enabled ? Theme.colors.shimmerBase
+                     : split.isSecondary ? "white" : Theme.colors.primary
+                radius: 7
+                // Square on the right, where the divider meets it.
+                Rectangle {
+                    anchors.right: parent.right
+                    width: parent.radius
+                    height: parent.height
+                    color: parent.color
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: split.mainForeground
+                    opacity: mainButton.pressed ? 0.16 : mainButton.hovered ? 0.08 : 0
+                }
+            }
+        }
+
+        Rectangle {
+            // The divider.
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: 24
+            Layout.alignment: Qt.AlignVCenter
+            color: split.isSecondary ? Theme.colors.textDark : Theme.colors.surface
+            opacity: 0.35
+        }
+
+        AbstractButton {
+            id: menuButton
+            objectName: "split-button-actions-button"
+            Layout.preferredWidth: 28
+            Layout.fillHeight: true
+            hoverEnabled: true
+            topPadding: 6
+            bottomPadding: 6
+            Accessible.name: "split-button-actions-button"
+            onClicked: menu.open()
+
+            contentItem: Item {
+                Icon {
+                    anchors.centerIn: parent
+                    name: "chevron--down"
+                    size: 16
+                    color: split.isSecondary ? Theme.colors.onSurface : "white"
+                }
+            }
+
+            background: Rectangle {
+                color: split.isSecondary ? "white" : Theme.colors.primary
+                radius: 7
+                Rectangle {
+                    anchors.left: parent.left
+                    width: parent.radius
+                    height: parent.height
+                    color: parent.color
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    color: split.mainForeground
+                    opacity: menuButton.pressed ? 0.16 : menuButton.hovered ? 0.08 : 0
+                }
+            }
+
+            KioskToolTip {
+                text: Texts.t.moreOptions
+                visible: menuButton.hovered && !menu.visible
+            }
+        }
+    }
+
+    Popup {
+        id: menu
+        objectName: "splitButtonMenu"
+        y: 36
+        padding: 0
+        topPadding: 4
+        bottomPadding: 4
+        width: Math.max(split.width, entries.implicitWidth)
+
+        background: Rectangle {
+            radius: 8
+            color: Theme.colors.surface
+            border.color: Theme.colors.outlineVariant
+            border.width: 1
+        }
+
+        contentItem: Column {
+            id: entries
+            Repeater {
+                model: split.actions
+                delegate: ItemDelegate {
+                    required property var modelData
+                    required property int index
+                    objectName: "splitAction-" + modelData.text
+                    width: Math.max(entries.width, implicitWidth)
+                    height: 48
+                    leftPadding: 16
+                    rightPadding: 16
+                    hoverEnabled: true
+                    Accessible.name: modelData.text
+                    contentItem: RowLayout {
+                        spacing: 8
+                        Icon {
+                            name: modelData.icon
+                            size: 18
+                            color: Theme.colors.onSurface
+                        }
+                        Text {
+                            text: modelData.text
+                            font.family: Theme.fontFamily
+                            font.pixelSize: Theme.textSizes.bodyMedium
+                            color: Theme.colors.onSurface
+                        }
+                    }
+                    background: Rectangle {
+                        color: parent.hovered ? Theme.colors.shimmerBase : "transparent"
+                        radius: 8
+                    }
+                    onClicked: {
+                        menu.close()
+                        split.actionChosen(index)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// The dialog that a press opens instead of its action while a connection is down. It closes itself
+// once the session reports both connections up again. Opened by checkConnection (C++).
+DialogFrame {
+    id: modal
+
+    objectName: "connectionErrorModal"
+    implicitWidth: Math.min(432, message.implicitWidth) + leftPadding + rightPadding
+
+    ConnectionErrorModalState { id: state }
+
+    RowLayout {
+        spacing: 12
+        Icon {
+            name: "warning--alt"
+            size: 32
+            color: Theme.colors.warning
+        }
+        Text {
+            text: Texts.t.connectionError
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSizes.titleLarge
+            font.bold: true
+            color: Theme.colors.onSurface
+        }
+    }
+
+    Text {
+        id: message
+        objectName: "connectionErrorText"
+        text: state.text
+        wrapMode: Text.Wrap
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textSizes.bodyLarge
+        color: Theme.colors.onSurfaceVariant
+        Layout.topMargin: 16
+        Layout.fillWidth: true
+        Layout.maximumWidth: 432
+    }
+
+    DialogButton {
+        objectName: "connectionErrorOk"
+        text: state.okText
+        Layout.topMargin: 24
+        Layout.alignment: Qt.AlignRight
+        onClicked: Navigator.popRouteOf(modal)
+    }
+}
