@@ -1,0 +1,299 @@
+// The native channel between the host's end and the app's end, through the C boundary.
+
+#include "host_channel.h"
+#include "services/platform/desktop_platform_service.h"
+#include "services/platform/native_channel.h"
+#include "services/platform/native_message_codec.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoro/QCoroTask>
+
+using namespace kiosk;
+
+namespace {
+
+const QString channelName = QStringLiteral(KIOSK_NATIVE_CHANNEL_NAME);
+
+// How an asynchronous call ended: its value, or the text form of its exception.
+struct Outcome {
+    QVariant value;
+    QString error;
+};
+
+template <typename T> QCoro::Task<Outcome> outcomeOf(QCoro::Task<T> task) {
+    // waitFor never returns for a task that throws, so the exception is caught in here.
+    try {
+        T value = co_await std::move(task);
+        co_return Outcome{QVariant::fromValue(value), {}};
+    } catch (const KioskException& error) {
+        co_return Outcome{{}, error.toString()};
+    }
+}
+
+// Stands between the app and a real endpoint and hands each reply back on a later turn of the
+// event loop, as an asynchronous host would.
+struct DeferringEndpoint {
+    KioskNativeEndpoint target;
+
+    struct Forward {
+        KioskNativeReplyFunction reply;
+        void* replyContext;
+    };
+
+    KioskNativeEndpoint endpoint() { return {this, &DeferringEndpoint::send}; }
+
+    static void send(void* context, const char* channel, const unsigned char* message, size_t size,
+                     KioskNativeReplyFunction reply, void* replyContext) {
+        auto* self = static_cast<DeferringEndpoint*>(context);
+        auto* forward = new Forward{reply, replyContext};
+        self->target.send(self->target.context, channel, message, size, &DeferringEndpoint::later, forward);
+    }
+    static void later(void* context, const unsigned char* reply, size_t size) {
+        auto* forward = static_cast<Forward*>(context);
+        const QByteArray bytes(reinterpret_cast<const char*>(reply), qsizetype(size));
+        QTimer::singleShot(0, [forward, bytes] {
+            forward->reply(forward->replyContext, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                           size_t(bytes.size()));
+            delete forward;
+        });
+    }
+};
+
+// A host that answers every call with the same bytes.
+struct CannedHost {
+    QByteArray reply;
+    KioskNativeEndpoint endpoint() { return {this, &CannedHost::send}; }
+    static void send(void* context, const char*, const unsigned char*, size_t, KioskNativeReplyFunction reply,
+                     void* replyContext) {
+        const QByteArray& bytes = static_cast<CannedHost*>(context)->reply;
+        reply(replyContext, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+    }
+};
+
+// Sends one encoded call through an endpoint as the host would and returns the reply bytes.
+std::optional<QByteArray> callThrough(KioskNativeEndpoint endpoint, const char* channel, const QByteArray& message) {
+    std::optional<QByteArray> reply;
+    endpoint.send(
+        endpoint.context, channel, reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()),
+        [](void* context, const unsigned char* bytes, size_t size) {
+            *static_cast<std::optional<QByteArray>*>(context) =
+                QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+        },
+        &reply);
+    return reply;
+}
+
+// A reply in words: "success: <value or null>", "error: <code> <message>", "not implemented".
+QString describeReply(const QByteArray& bytes) {
+    const std::optional<native_codec::Reply> reply = native_codec::decodeReply(bytes);
+    if (!reply)
+        return QStringLiteral("undecodable");
+    switch (reply->kind) {
+    case native_codec::Reply::Kind::success:
+        return QStringLiteral("success: ") + (reply->result.isValid() ? reply->result.toString() : "null");
+    case native_codec::Reply::Kind::error:
+        return QStringLiteral("error: ") + reply->errorCode + QLatin1Char(' ') + reply->errorMessage;
+    case native_codec::Reply::Kind::notImplemented:
+        break;
+    }
+    return QStringLiteral("not implemented");
+}
+
+QString loginNameFromTheSystem() {
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    id.waitForFinished();
+    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class TestNativeChannel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void appCallsHost_data();
+    void appCallsHost();
+    void platformServiceReadsReply_data();
+    void platformServiceReadsReply();
+    void hostCallsApp_data();
+    void hostCallsApp();
+    void hostInvokesShowMainWindow();
+    void hostAnswersOnlyItsChannel_data();
+    void hostAnswersOnlyItsChannel();
+};
+
+void TestNativeChannel::appCallsHost_data() {
+    QTest::addColumn<bool>("deferredReply");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariant>("expectedValue");
+    QTest::addColumn<QString>("expectedError");
+
+    const QString loginName = loginNameFromTheSystem();
+    QVERIFY(!loginName.isEmpty());
+    const QString notImplemented = QStringLiteral(
+        "NativeMethodNotImplementedException: No implementation found for method getBatteryLevel on channel "
+        "com.velbrook/kiosk2/native");
+    for (const bool deferred : {false, true}) {
+        const char* timing = deferred ? "later" : "at once";
+        QTest::addRow("login name, answered %s", timing)
+            << deferred << QStringLiteral("getLoggedInUserName") << QVariant(loginName) << QString();
+        QTest::addRow("unknown method, answered %s", timing)
+            << deferred << QStringLiteral("getBatteryLevel") << QVariant() << notImplemented;
+    }
+}
+
+void TestNativeChannel::appCallsHost() {
+    QFETCH(bool, deferredReply);
+    QFETCH(QString, method);
+    QFETCH(QVariant, expectedValue);
+    QFETCH(QString, expectedError);
+
+    host::HostChannel host;
+    DeferringEndpoint deferring{host.endpoint()};
+    NativeChannel channel(channelName, deferredReply ? deferring.endpoint() : host.endpoint());
+
+    const Outcome outcome = QCoro::waitFor(outcomeOf(channel.invokeMethod(method)));
+    QCOMPARE(outcome.error, expectedError);
+    QCOMPARE(outcome.value, expectedValue);
+
+    if (method == QLatin1String("getLoggedInUserName")) {
+        DesktopPlatformService service(channel);
+        const Outcome viaService = QCoro::waitFor(outcomeOf(service.getLoggedInUserName()));
+        QCOMPARE(viaService.error, QString());
+        QCOMPARE(viaService.value, expectedValue);
+    }
+}
+
+void TestNativeChannel::platformServiceReadsReply_data() {
+    QTest::addColumn<QByteArray>("hostReply");
+    QTest::addColumn<QVariant>("expectedValue");
+    QTest::addColumn<QString>("expectedError");
+
+    QTest::newRow("text") << native_codec::encodeSuccessReply(QStringLiteral("alice")) << QVariant(QStringLiteral("alice"))
+                          << QString();
+    QTest::newRow("no text") << native_codec::encodeSuccessReply(42) << QVariant()
+                             << QStringLiteral("NativeChannelException(bad-reply, getLoggedInUserName answered no text)");
+    QTest::newRow("host error") << native_codec::encodeErrorReply(QStringLiteral("no-user"), QStringLiteral("no entry"))
+                                << QVariant() << QStringLiteral("NativeChannelException(no-user, no entry)");
+    QTest::newRow("not implemented") << QByteArray() << QVariant()
+                                     << QStringLiteral("NativeMethodNotImplementedException: No implementation found "
+                                                       "for method getLoggedInUserName on channel "
+                                                       "com.velbrook/kiosk2/native");
+    QTest::newRow("garbage") << QByteArray("\x07zz", 3) << QVariant()
+                             << QStringLiteral("NativeChannelException(bad-reply, The reply to getLoggedInUserName "
+                                               "could not be decoded)");
+    QTest::newRow("trailing bytes") << native_codec::encodeSuccessReply(QStringLiteral("alice")) + "x" << QVariant()
+                                    << QStringLiteral("NativeChannelException(bad-reply, The reply to "
+                                                      "getLoggedInUserName could not be decoded)");
+}
+
+void TestNativeChannel::platformServiceReadsReply() {
+    QFETCH(QByteArray, hostReply);
+    QFETCH(QVariant, expectedValue);
+    QFETCH(QString, expectedError);
+
+    CannedHost host{hostReply};
+    NativeChannel channel(channelName, host.endpoint());
+    DesktopPlatformService service(channel);
+    const Outcome outcome = QCoro::waitFor(outcomeOf(service.getLoggedInUserName()));
+    QCOMPARE(outcome.error, expectedError);
+    QCOMPARE(outcome.value, expectedValue);
+}
+
+void TestNativeChannel::hostCallsApp_data() {
+    // handler: "none", "window" (answers showMainWindow, ignores the rest, as the window
+    // start-up does) or "throws".
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QByteArray>("channel");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("handled");
+    QTest::addColumn<QString>("expectedReply");
+
+    const QByteArray ours(KIOSK_NATIVE_CHANNEL_NAME);
+    QTest::newRow("showMainWindow reaches the handler")
+        << "window" << ours << "showMainWindow" << QStringList{"show window"} << "success: null";
+    QTest::newRow("unknown method: nothing happens, empty reply")
+        << "window" << ours << "reboot" << QStringList{} << "success: null";
+    QTest::newRow("no handler yet: not implemented") << "none" << ours << "showMainWindow" << QStringList{}
+                                                     << "not implemented";
+    QTest::newRow("other channel: not implemented")
+        << "window" << QByteArray("com.velbrook/other") << "showMainWindow" << QStringList{} << "not implemented";
+    QTest::newRow("handler fails: error reply")
+        << "throws" << ours << "showMainWindow" << QStringList{} << "error: error broken window";
+}
+
+void TestNativeChannel::hostCallsApp() {
+    QFETCH(QString, handler);
+    QFETCH(QByteArray, channel);
+    QFETCH(QString, method);
+    QFETCH(QStringList, handled);
+    QFETCH(QString, expectedReply);
+
+    host::HostChannel host;
+    NativeChannel app(channelName, host.endpoint());
+    QStringList seen;
+    if (handler == QLatin1String("window")) {
+        app.setMethodCallHandler([&seen](const QString& called, const QVariant& arguments) {
+            if (called == QLatin1String("showMainWindow") && !arguments.isValid())
+                seen.append(QStringLiteral("show window"));
+            return QVariant();
+        });
+    } else if (handler == QLatin1String("throws")) {
+        app.setMethodCallHandler([](const QString&, const QVariant&) -> QVariant {
+            throw std::runtime_error("broken window");
+        });
+    }
+
+    const std::optional<QByteArray> replyBytes =
+        callThrough(app.endpoint(), channel.constData(), native_codec::encodeMethodCall(method, QVariant()));
+    QVERIFY2(replyBytes, "the app must answer before returning");
+    QCOMPARE(describeReply(*replyBytes), expectedReply);
+    QCOMPARE(seen, handled);
+}
+
+void TestNativeChannel::hostInvokesShowMainWindow() {
+    host::HostChannel host;
+    host.invokeAppMethod(QStringLiteral("showMainWindow")); // before the app is connected: dropped
+
+    NativeChannel app(channelName, host.endpoint());
+    QStringList seen;
+    app.setMethodCallHandler([&seen](const QString& method, const QVariant&) {
+        seen.append(method);
+        return QVariant();
+    });
+    host.connectApp(app.endpoint());
+    host.invokeAppMethod(QStringLiteral("showMainWindow"));
+    QCOMPARE(seen, QStringList{QStringLiteral("showMainWindow")});
+}
+
+void TestNativeChannel::hostAnswersOnlyItsChannel_data() {
+    QTest::addColumn<QByteArray>("channel");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("expectedReply");
+
+    const QByteArray ours(KIOSK_NATIVE_CHANNEL_NAME);
+    const QByteArray loginCall = native_codec::encodeMethodCall(QStringLiteral("getLoggedInUserName"), {});
+    QTest::newRow("login name") << ours << loginCall << "success: " + loginNameFromTheSystem();
+    QTest::newRow("other channel") << QByteArray("com.velbrook/other") << loginCall << "not implemented";
+    QTest::newRow("undecodable call") << ours << QByteArray("\x01\x02", 2) << "error: bad-call The call could not be decoded";
+    QTest::newRow("call with trailing bytes") << ours << loginCall + '\0'
+                                              << "error: bad-call The call could not be decoded";
+}
+
+void TestNativeChannel::hostAnswersOnlyItsChannel() {
+    QFETCH(QByteArray, channel);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, expectedReply);
+
+    host::HostChannel host;
+    const std::optional<QByteArray> replyBytes = callThrough(host.endpoint(), channel.constData(), message);
+    QVERIFY(replyBytes);
+    QCOMPARE(describeReply(*replyBytes), expectedReply);
+}
+
+QTEST_GUILESS_MAIN(TestNativeChannel)
+#include "tst_native_channel.moc"
