@@ -28,8 +28,6 @@ struct ReplyAwaiter {
 void deliverReply(void* context, const unsigned char* reply, size_t replySize) {
     const std::unique_ptr<std::shared_ptr<PendingReply>> slot(static_cast<std::shared_ptr<PendingReply>*>(context));
     const std::shared_ptr<PendingReply> pending = *slot;
-    if (pending->bytes)
-        return; // a host that answers twice: the first answer stands
     pending->bytes = QByteArray(reinterpret_cast<const char*>(reply), qsizetype(replySize));
     if (const auto waiter = std::exchange(pending->waiter, {}))
         waiter.resume();
