@@ -23,4 +23,6 @@ Item {
             appState: appState
         }
     }
+
+    SnackBarHost {}
 }

@@ -1,6 +1,7 @@
 #include "screens/qml_engine_setup.h"
 
 #include "themes/qml/theme_object.h"
+#include "widgets/icon_image_provider.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -13,6 +14,7 @@ void setUpQmlEngine(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     loadBundledFonts();
+    engine.addImageProvider(QLatin1String(IconImageProvider::kProviderId), new IconImageProvider);
 }
 
 } // namespace kiosk

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import Velbrook.Kiosk
+
+// The look of every tooltip: white small text on the dark tooltip colour. Placed above its parent
+// item unless y says otherwise; kept `margins` away from the window edges.
+ToolTip {
+    id: tip
+
+    objectName: "toolTip"
+    margins: 8
+    leftPadding: 8
+    rightPadding: 8
+    topPadding: 4
+    bottomPadding: 4
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.textSizes.bodySmall
+    font.weight: Font.Normal
+
+    contentItem: Text {
+        text: tip.text
+        font: tip.font
+        color: "white"
+        wrapMode: Text.Wrap
+    }
+
+    background: Rectangle {
+        color: Theme.colors.tooltipBackground
+        radius: 4
+    }
+}
