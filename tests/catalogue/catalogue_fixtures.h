@@ -25,7 +25,7 @@ inline KioskFileset makeFileset(qint64 id, const QString& title,
     fileset.filesetId = id * 10;
     fileset.filesetRevisionId = id;
     fileset.status = KioskFilesetStatus::notInstalled;
-    fileset.kioskInfo.title = title;
+    fileset.kioskInfo.setTitle(title);
     fileset.kioskInfo.categoryId = categoryId;
     fileset.kioskInfo.filesetType = type;
     return fileset;

@@ -281,8 +281,8 @@ void TestCatalogueModels::detailsFields() {
 
     KioskFileset fileset = makeFileset(4, QStringLiteral("Four"));
     if (!releaseDate.isNull())
-        fileset.kioskInfo.releaseDate = releaseDate;
-    fileset.kioskInfo.version = QStringLiteral("1.2");
+        fileset.kioskInfo.setReleaseDate(releaseDate);
+    fileset.kioskInfo.setVersion(QStringLiteral("1.2"));
     fileset.kioskInfo.size = KioskInfoSize{1234, QStringLiteral("1.2 KB")};
     fileset.rebootMode = KioskFilesetRebootMode::hard;
     fileset.uninstallability = KioskFilesetInstallability::vppIsNotReinstallable;
@@ -309,7 +309,7 @@ void TestCatalogueModels::listFieldsAndCategoryNames() {
     KioskFileset known = makeFileset(1, QStringLiteral("Known"), 5);
     KioskFileset unknown = makeFileset(2, QStringLiteral("Unknown"), 6);
     KioskFileset none = makeFileset(3, QString());
-    none.kioskInfo.title.reset();
+    none.kioskInfo.setTitle(std::nullopt);
     const QHash<qint64, QString> names{{5, QStringLiteral("Tools")}};
 
     ModelFactory factory;
@@ -363,7 +363,7 @@ void TestCatalogueModels::equalityFollowsItsFieldList() {
     const FilesetModel model = factory.model(base, FilesetStatus::installed, names);
 
     KioskFileset otherDescription = base;
-    otherDescription.kioskInfo.description = QStringLiteral("changed");
+    otherDescription.kioskInfo.setDescription(QStringLiteral("changed"));
     QCOMPARE(factory.model(otherDescription, FilesetStatus::installed, names), model);
     QVERIFY(factory.model(base, FilesetStatus::installed, {}) != model); // category name differs
 
@@ -759,7 +759,7 @@ void TestCatalogueModels::sessionCategories() {
 
 void TestCatalogueModels::sessionDetails() {
     KioskFileset fileset = makeFileset(21, "Writer");
-    fileset.kioskInfo.description = QStringLiteral("<p>Words</p>");
+    fileset.kioskInfo.setDescription(QStringLiteral("<p>Words</p>"));
     Session session;
     session.feed(stateWith({fileset}, true));
 

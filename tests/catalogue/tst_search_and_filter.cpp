@@ -21,7 +21,7 @@ struct Catalogue {
         using W = KioskInfoFilesetType;
         using S = FilesetStatus;
         KioskFileset profile = makeFileset(5, "Profile X", std::nullopt, W::profile);
-        profile.kioskInfo.publisher = QStringLiteral("Acme");
+        profile.kioskInfo.setPublisher(QStringLiteral("Acme"));
         filesets = {
             factory.model(makeFileset(1, "Microsoft Office", 10, W::appStoreMacApp), S::installed),
             factory.model(makeFileset(2, "C++ Tools 2.0", 11, W::autoPkg), S::notInstalled),

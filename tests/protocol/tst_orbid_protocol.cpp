@@ -419,9 +419,9 @@ void TestOrbidProtocol::firstOfDuplicateKeysWins() {
         decode<KioskFileset>(R"({"filesetRevisionId":1,"kioskInfo":{"title":"A"},"filesetRevisionId":"x",)"
                              R"("kioskInfo":null})");
     QCOMPARE(fileset.filesetRevisionId, 1);
-    QCOMPARE(fileset.kioskInfo.title, QStringLiteral("A"));
+    QCOMPARE(fileset.kioskInfo.title(), QStringLiteral("A"));
     // A null first copy is the absent value, the later one is not looked at.
-    QCOMPARE(decode<KioskInfo>(R"({"title":null,"title":"B"})").title, std::nullopt);
+    QCOMPARE(decode<KioskInfo>(R"({"title":null,"title":"B"})").title(), std::nullopt);
 }
 
 void TestOrbidProtocol::everyKeyIsRead() {

@@ -219,7 +219,7 @@ void TestSession::connectedStateReplacesCacheAndDisconnectedStateAddsToIt() {
     for (const KioskFileset& fileset : f.api->filesets())
         ids.append(fileset.filesetRevisionId);
     QCOMPARE(ids, (QList<qint64>{1, 2, 3, 4, 5}));
-    QCOMPARE(f.api->cachedFileset(2)->kioskInfo.title, QStringLiteral("Renamed"));
+    QCOMPARE(f.api->cachedFileset(2)->kioskInfo.title(), QStringLiteral("Renamed"));
     // The listed filesets drop their pending operations; the others keep theirs.
     QCOMPARE(toString(f.api->installationStatus(2).status()), toString(FilesetStatus::notInstalled));
     QCOMPARE(toString(f.api->installationStatus(4).status()), toString(FilesetStatus::installed));

@@ -10,18 +10,18 @@ FilesetModelBase::Fields baseFields(const KioskFileset& fileset, const QSet<qint
     const KioskInfo& info = fileset.kioskInfo;
     FilesetModelBase::Fields fields;
     fields.filesetRevisionId = fileset.filesetRevisionId;
-    fields.title = info.title.value_or(QString());
+    fields.title = info.title().value_or(QString());
     fields.type = getFilesetType(fileset, profileIds);
     fields.icon = info.iconData;
-    fields.publisher = info.publisher;
-    fields.itunesStoreUrl = info.itunesStoreUrl;
+    fields.publisher = info.publisher();
+    fields.itunesStoreUrl = info.itunesStoreUrl();
     if (fileset.installability)
         fields.installability = installabilityFromWire(*fileset.installability);
     if (fileset.uninstallability)
         fields.uninstallability = installabilityFromWire(*fileset.uninstallability);
     if (fileset.rebootMode)
         fields.rebootMode = rebootModeFromWire(*fileset.rebootMode);
-    fields.description = info.description.value_or(QString());
+    fields.description = info.description().value_or(QString());
     fields.isVpp =
         fileset.isVpp.value_or(fields.type == FilesetType::app || fields.type == FilesetType::book);
     return fields;
@@ -29,7 +29,7 @@ FilesetModelBase::Fields baseFields(const KioskFileset& fileset, const QSet<qint
 
 // An unreadable date is left out rather than failing the whole load.
 std::optional<QDateTime> parseReleaseDate(const KioskFileset& fileset) {
-    const std::optional<QString>& text = fileset.kioskInfo.releaseDate;
+    const std::optional<QString> text = fileset.kioskInfo.releaseDate();
     if (!text)
         return std::nullopt;
     const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
@@ -132,8 +132,8 @@ FilesetDetailsModel kioskFilesetAndStatusToDetailsModel(const KioskFileset& file
     const KioskInfo& info = fileset.kioskInfo;
     std::optional<QString> size;
     if (info.size)
-        size = info.size->displayValue;
-    return FilesetDetailsModel(baseFields(fileset, {}), statusModel, info.version, std::move(size),
+        size = info.size->displayValue();
+    return FilesetDetailsModel(baseFields(fileset, {}), statusModel, info.version(), std::move(size),
                                parseReleaseDate(fileset));
 }
 

@@ -39,61 +39,33 @@ void JsonRecordReader::fail(std::string_view key, const QString& problem) const 
 JsonRecordReader::JsonRecordReader(simdjson::dom::object object, const char* recordName,
                                    const JsonRecordKeys& keys)
     : m_object(object), m_recordName(recordName), m_keys(&keys) {
+    uint32_t found = 0;
     for (const simdjson::dom::key_value_pair field : object) {
         const int index = keys.indexOf(field.key);
         // Of duplicate keys the first is kept, as a search of the object would find it.
-        if (index < 0 || m_found & (1u << index))
+        if (index < 0 || found & (1u << index))
             continue;
-        m_found |= 1u << index;
+        found |= 1u << index;
         m_values[size_t(index)].value = field.value;
     }
+    m_found = found;
 }
 
-std::optional<element> JsonRecordReader::optionalValue(std::string_view key) const {
+std::optional<element> JsonRecordReader::searchValue(std::string_view key) const {
     element value;
-    if (m_keys) {
-        const int index = m_keys->indexOf(key);
-        if (index < 0)
-            qFatal("%s reads the key \"%.*s\" missing from its key list", m_recordName, int(key.size()),
-                   key.data());
-        if (!(m_found & (1u << index)))
-            return std::nullopt;
-        value = m_values[size_t(index)].value;
-    } else if (m_object.at_key(key).get(value) != simdjson::SUCCESS) {
-        return std::nullopt;
-    }
-    if (value.is_null())
+    if (m_object.at_key(key).get(value) != simdjson::SUCCESS || value.is_null())
         return std::nullopt;
     return value;
 }
 
-namespace {
-
-// Reads value as T or reports "expected <what>, found <type>".
-template <typename T>
-T readAs(const JsonRecordReader& reader, std::string_view key, element value, const char* what) {
-    T result;
-    if (value.get(result) != simdjson::SUCCESS) {
-        if (value.type() == element_type::UINT64)
-            reader.fail(key, QStringLiteral("integer out of range"));
-        reader.fail(
-            key,
-            QStringLiteral("expected %1, found %2").arg(QLatin1StringView(what), describeType(value.type())));
-    }
-    return result;
+void JsonRecordReader::failUnlistedKey(std::string_view key) const {
+    qFatal("%s reads the key \"%.*s\" missing from its key list", m_recordName, int(key.size()), key.data());
 }
 
-} // namespace
-
-std::optional<qint64> JsonRecordReader::optionalInteger(std::string_view key) const {
-    const auto value = optionalValue(key);
-    if (!value)
-        return std::nullopt;
-    return readAs<int64_t>(*this, key, *value, "an integer");
-}
-
-qint64 JsonRecordReader::integerOr(std::string_view key, qint64 defaultValue) const {
-    return optionalInteger(key).value_or(defaultValue);
+void JsonRecordReader::failType(std::string_view key, element value, const char* what) const {
+    if (value.type() == element_type::UINT64)
+        fail(key, QStringLiteral("integer out of range"));
+    fail(key, QStringLiteral("expected %1, found %2").arg(QLatin1StringView(what), describeType(value.type())));
 }
 
 qint64 JsonRecordReader::requiredInteger(std::string_view key) const {
@@ -101,28 +73,6 @@ qint64 JsonRecordReader::requiredInteger(std::string_view key) const {
     if (!value)
         fail(key, QStringLiteral("required integer is missing"));
     return *value;
-}
-
-std::optional<double> JsonRecordReader::optionalNumber(std::string_view key) const {
-    const auto value = optionalValue(key);
-    if (!value)
-        return std::nullopt;
-    // Integers are accepted too and held as floating point.
-    return readAs<double>(*this, key, *value, "a number");
-}
-
-std::optional<bool> JsonRecordReader::optionalFlag(std::string_view key) const {
-    const auto value = optionalValue(key);
-    if (!value)
-        return std::nullopt;
-    return readAs<bool>(*this, key, *value, "a flag");
-}
-
-std::optional<std::string_view> JsonRecordReader::optionalTextView(std::string_view key) const {
-    const auto value = optionalValue(key);
-    if (!value)
-        return std::nullopt;
-    return readAs<std::string_view>(*this, key, *value, "a text");
 }
 
 std::optional<QString> JsonRecordReader::optionalText(std::string_view key) const {
@@ -150,25 +100,11 @@ std::optional<QByteArray> JsonRecordReader::optionalBytes(std::string_view key) 
     return QByteArray(text->data(), qsizetype(text->size()));
 }
 
-std::optional<simdjson::dom::object> JsonRecordReader::optionalObject(std::string_view key) const {
-    const auto value = optionalValue(key);
-    if (!value)
-        return std::nullopt;
-    return readAs<simdjson::dom::object>(*this, key, *value, "an object");
-}
-
 simdjson::dom::object JsonRecordReader::requiredObject(std::string_view key) const {
     const auto object = optionalObject(key);
     if (!object)
         fail(key, QStringLiteral("required object is missing"));
     return *object;
-}
-
-std::optional<simdjson::dom::array> JsonRecordReader::optionalArray(std::string_view key) const {
-    const auto value = optionalValue(key);
-    if (!value)
-        return std::nullopt;
-    return readAs<simdjson::dom::array>(*this, key, *value, "a list");
 }
 
 simdjson::dom::object JsonRecordReader::elementAsObject(std::string_view key, element value) const {

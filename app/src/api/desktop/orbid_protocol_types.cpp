@@ -3,6 +3,7 @@
 #include "api/desktop/json_record_reader.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace kiosk {
 
@@ -84,9 +85,53 @@ void KioskFilesetDependency::toJson(JsonOutput& out) const {
     out.endObject();
 }
 
+// ---- Text blocks ----
+
+TextSpan TextBlockBuilder::add(std::optional<std::string_view> text) {
+    if (!text)
+        return {};
+    Q_ASSERT(m_count < maxTexts);
+    m_texts[size_t(m_count++)] = *text;
+    const TextSpan span{qint32(m_totalSize), qint32(text->size())};
+    m_totalSize += qsizetype(text->size());
+    return span;
+}
+
+QByteArray TextBlockBuilder::build() const {
+    if (m_totalSize == 0)
+        return QByteArray();
+    QByteArray block(m_totalSize, Qt::Uninitialized);
+    char* at = block.data();
+    for (int index = 0; index < m_count; ++index) {
+        const std::string_view text = m_texts[size_t(index)];
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+    return block;
+}
+
 // ---- KioskInfoSize ----
 
+KioskInfoSize::KioskInfoSize(qint64 value, const QString& displayValue) : value(value) {
+    if (!displayValue.isEmpty())
+        m_texts.set(0, displayValue);
+}
+
+QString KioskInfoSize::displayValue() const {
+    const std::string_view text = displayValueUtf8();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
+    TextBlockBuilder texts;
+    TextSpan displayValue;
+    KioskInfoSize size = fromJson(object, texts, displayValue);
+    size.m_texts = RecordTexts<1>(texts.build(), {displayValue});
+    return size;
+}
+
+KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object, TextBlockBuilder& texts,
+                                      TextSpan& displayValue) {
     static constexpr JsonRecordKeys keys{"value", "displayValue"};
     const JsonRecordReader in(object, "KioskInfoSize", keys);
     KioskInfoSize size;
@@ -100,14 +145,14 @@ KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
     } else {
         size.value = in.integerOr("value", 0);
     }
-    size.displayValue = in.textOr("displayValue", QString());
+    displayValue = texts.add(in.optionalTextView("displayValue").value_or(std::string_view()));
     return size;
 }
 
 void KioskInfoSize::toJson(JsonOutput& out) const {
     out.startObject();
     out.field("value", value);
-    out.field("displayValue", displayValue);
+    out.field("displayValue", std::optional(displayValueUtf8()));
     out.endObject();
 }
 
@@ -119,36 +164,44 @@ KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
                                          "publisher",  "releaseDate",    "version",     "size"};
     const JsonRecordReader in(object, "KioskInfo", keys);
     KioskInfo info;
+    // The texts, the size's too, go into one block, built once all are read.
+    TextBlockBuilder texts;
+    std::array<TextSpan, kTextCount> spans;
     info.categoryId = in.optionalInteger("categoryId");
-    info.title = in.optionalText("title");
+    spans[kTitle] = texts.add(in.optionalTextView("title"));
     info.iconData = in.optionalBytes("iconData");
-    info.description = in.optionalText("description");
+    spans[kDescription] = texts.add(in.optionalTextView("description"));
     info.rating = in.optionalNumber("rating");
-    info.itunesStoreUrl = in.optionalText("itunesStoreUrl");
+    spans[kItunesStoreUrl] = texts.add(in.optionalTextView("itunesStoreUrl"));
     if (const auto type = in.optionalTextView("filesetType"))
         info.filesetType = filesetTypeFromString(*type);
     info.mdmIconId = in.optionalInteger("mdmIconId");
-    info.publisher = in.optionalText("publisher");
-    info.releaseDate = in.optionalText("releaseDate");
-    info.version = in.optionalText("version");
+    spans[kPublisher] = texts.add(in.optionalTextView("publisher"));
+    spans[kReleaseDate] = texts.add(in.optionalTextView("releaseDate"));
+    spans[kVersion] = texts.add(in.optionalTextView("version"));
+    TextSpan sizeText;
     if (const auto size = in.optionalObject("size"))
-        info.size = KioskInfoSize::fromJson(*size);
+        info.size = KioskInfoSize::fromJson(*size, texts, sizeText);
+    const QByteArray block = texts.build();
+    info.m_texts = RecordTexts<kTextCount>(block, spans);
+    if (info.size)
+        info.size->m_texts = RecordTexts<1>(block, {sizeText});
     return info;
 }
 
 void KioskInfo::toJson(JsonOutput& out) const {
     out.startObject();
     out.field("categoryId", categoryId);
-    out.field("title", title);
+    out.field("title", m_texts.view(kTitle));
     out.field("iconData", iconData);
-    out.field("description", description);
+    out.field("description", m_texts.view(kDescription));
     out.field("rating", rating);
-    out.field("itunesStoreUrl", itunesStoreUrl);
+    out.field("itunesStoreUrl", m_texts.view(kItunesStoreUrl));
     out.field("filesetType", toWire(filesetType));
     out.field("mdmIconId", mdmIconId);
-    out.field("publisher", publisher);
-    out.field("releaseDate", releaseDate);
-    out.field("version", version);
+    out.field("publisher", m_texts.view(kPublisher));
+    out.field("releaseDate", m_texts.view(kReleaseDate));
+    out.field("version", m_texts.view(kVersion));
     out.recordField("size", size);
     out.endObject();
 }

@@ -8,6 +8,14 @@
 //
 // Records are plain values (optional fields are std::optional, texts QString, Base64 icons QByteArray)
 // and compare by value. toJson writes every key of the record in wire order, absent values as null.
+//
+// The presentation texts of a fileset (KioskInfo and its size) are kept as UTF-8 instead: the daemon
+// resends the whole state, thousands of filesets, on every change, and it is decoded on the UI loop.
+// A QString per text would cost an allocation and a UTF-16 conversion each, mostly for texts never
+// shown; so each fileset's texts are copied into one shared UTF-8 block, and the accessors make a
+// QString only when asked:
+//   std::optional<QString> title = fileset.kioskInfo.title();
+//   fileset.kioskInfo.setTitle(QStringLiteral("Writer"));   // for records built in code
 #pragma once
 
 #include "api/desktop/json_output.h"
@@ -241,32 +249,125 @@ struct KioskFilesetDependency {
     bool operator==(const KioskFilesetDependency&) const = default;
 };
 
-struct KioskInfoSize {
+// Where one text lies in a text block; a negative size means no text.
+struct TextSpan {
+    qint32 offset = 0;
+    qint32 size = -1;
+};
+
+// Collects the UTF-8 texts of a record (and of records nested in it) and copies them into one
+// block with a single allocation.
+class TextBlockBuilder {
+public:
+    static constexpr int maxTexts = 8;
+
+    // text must stay valid until build().
+    TextSpan add(std::optional<std::string_view> text);
+    QByteArray build() const;
+
+private:
+    std::array<std::string_view, maxTexts> m_texts;
+    int m_count = 0;
+    qsizetype m_totalSize = 0;
+};
+
+// A record's N texts, UTF-8, in one implicitly shared block: copying the record shares it.
+template <int N> class RecordTexts {
+public:
+    RecordTexts() = default;
+    RecordTexts(QByteArray block, const std::array<TextSpan, N>& spans)
+        : m_block(std::move(block)), m_spans(spans) {}
+
+    std::optional<std::string_view> view(int slot) const {
+        const TextSpan span = m_spans[size_t(slot)];
+        if (span.size < 0)
+            return std::nullopt;
+        return std::string_view(m_block.constData() + span.offset, size_t(span.size));
+    }
+    std::optional<QString> text(int slot) const {
+        const auto utf8 = view(slot);
+        if (!utf8)
+            return std::nullopt;
+        return QString::fromUtf8(utf8->data(), qsizetype(utf8->size()));
+    }
+    // Rebuilds the block with one text replaced.
+    void set(int slot, const std::optional<QString>& text) {
+        const QByteArray utf8 = text ? text->toUtf8() : QByteArray();
+        TextBlockBuilder builder;
+        std::array<TextSpan, N> spans;
+        for (int index = 0; index < N; ++index)
+            spans[size_t(index)] =
+                builder.add(index != slot ? view(index)
+                            : text        ? std::optional(std::string_view(utf8.constData(), size_t(utf8.size())))
+                                          : std::nullopt);
+        *this = RecordTexts(builder.build(), spans);
+    }
+
+    bool operator==(const RecordTexts& other) const {
+        for (int slot = 0; slot < N; ++slot)
+            if (view(slot) != other.view(slot))
+                return false;
+        return true;
+    }
+
+private:
+    QByteArray m_block;
+    std::array<TextSpan, size_t(N)> m_spans{};
+};
+
+class KioskInfoSize {
+public:
+    KioskInfoSize(qint64 value = 0, const QString& displayValue = QString());
+
     qint64 value = 0;
-    QString displayValue;
+
+    QString displayValue() const;
+    std::string_view displayValueUtf8() const { return m_texts.view(0).value_or(std::string_view()); }
 
     static KioskInfoSize fromJson(simdjson::dom::object object);
     void toJson(JsonOutput& out) const;
-    bool operator==(const KioskInfoSize&) const = default;
+    bool operator==(const KioskInfoSize& other) const {
+        return value == other.value && displayValueUtf8() == other.displayValueUtf8();
+    }
+
+private:
+    friend struct KioskInfo;
+    // No text stored reads as "".
+    RecordTexts<1> m_texts;
+    // Decodes all but the text, whose place in the block being built is returned in displayValue.
+    static KioskInfoSize fromJson(simdjson::dom::object object, TextBlockBuilder& texts,
+                                  TextSpan& displayValue);
 };
 
 struct KioskInfo {
     std::optional<qint64> categoryId;
-    std::optional<QString> title;
     std::optional<QByteArray> iconData; // Base64 text, ASCII
-    std::optional<QString> description;
     std::optional<double> rating;
-    std::optional<QString> itunesStoreUrl;
     std::optional<KioskInfoFilesetType> filesetType;
     std::optional<qint64> mdmIconId;
-    std::optional<QString> publisher;
-    std::optional<QString> releaseDate;
-    std::optional<QString> version;
     std::optional<KioskInfoSize> size;
+
+    std::optional<QString> title() const { return m_texts.text(kTitle); }
+    std::optional<QString> description() const { return m_texts.text(kDescription); }
+    std::optional<QString> itunesStoreUrl() const { return m_texts.text(kItunesStoreUrl); }
+    std::optional<QString> publisher() const { return m_texts.text(kPublisher); }
+    std::optional<QString> releaseDate() const { return m_texts.text(kReleaseDate); }
+    std::optional<QString> version() const { return m_texts.text(kVersion); }
+
+    void setTitle(const std::optional<QString>& text) { m_texts.set(kTitle, text); }
+    void setDescription(const std::optional<QString>& text) { m_texts.set(kDescription, text); }
+    void setItunesStoreUrl(const std::optional<QString>& text) { m_texts.set(kItunesStoreUrl, text); }
+    void setPublisher(const std::optional<QString>& text) { m_texts.set(kPublisher, text); }
+    void setReleaseDate(const std::optional<QString>& text) { m_texts.set(kReleaseDate, text); }
+    void setVersion(const std::optional<QString>& text) { m_texts.set(kVersion, text); }
 
     static KioskInfo fromJson(simdjson::dom::object object);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskInfo&) const = default;
+
+private:
+    enum TextSlot { kTitle, kDescription, kItunesStoreUrl, kPublisher, kReleaseDate, kVersion, kTextCount };
+    RecordTexts<kTextCount> m_texts;
 };
 
 struct KioskFileset {

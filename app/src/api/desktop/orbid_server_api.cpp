@@ -306,7 +306,7 @@ void OrbidServerApi::_handleControllerState(ControllerState state) {
         m_log.v([&] {
             return QStringLiteral("Fileset (%1, %2, %3)")
                 .arg(fileset.filesetRevisionId)
-                .arg(fileset.kioskInfo.title.value_or(QStringLiteral("null")),
+                .arg(fileset.kioskInfo.title().value_or(QStringLiteral("null")),
                      enumLogText(std::optional(fileset.status)));
         });
         m_log.v([&] {
