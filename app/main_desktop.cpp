@@ -5,6 +5,8 @@
 #include "desktop_window_options.h"
 #include "gen_l10n/app_localizations.h"
 #include "services/app_configuration/desktop/orbid_configuration_service_mac.h"
+#include "services/platform/desktop_platform_service.h"
+#include "services/platform/native_channel.h"
 #include "services/registry/service_registry.h"
 #include "screens/qml_engine_setup.h"
 #include "utils/logging/logger.h"
@@ -65,6 +67,27 @@ QCoro::Task<> runVerification(OrbidServerApi& api, bool silent) {
     QCoreApplication::exit(exitCode);
 }
 
+// Calls from the host: "showMainWindow" brings the window forward; any other method does nothing.
+void installHostChannelHandler(NativeChannel* hostChannel, QQuickWindow* window) {
+    if (!hostChannel)
+        return;
+    auto* windowManager = new DesktopWindowManager(window, window);
+    hostChannel->setMethodCallHandler([windowManager](const QString& method, const QVariant&) -> QVariant {
+        if (method == QLatin1String("showMainWindow")) {
+            getPrefixLogger(QStringLiteral("[main] ")).i(QStringLiteral("Showing the window at the host's request"));
+            windowManager->showAndFocus();
+        }
+        return {};
+    });
+}
+
+ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) {
+    ServiceRegistry::Factories factories;
+    if (hostChannel)
+        factories.platform = [hostChannel] { return std::make_shared<DesktopPlatformService>(*hostChannel); };
+    return factories;
+}
+
 // Prepares the hidden window, answers the host, builds the service registry and starts the root
 // screen in it. Everything made here lives until the process ends.
 QCoro::Task<> startWindow(OrbidConfigurationServiceMac& configurationService, OrbidServerApi& api,
@@ -80,11 +103,11 @@ QCoro::Task<> startWindow(OrbidConfigurationServiceMac& configurationService, Or
     const UiSettingsModel uiSettings = co_await api.getUiSettings();
     applyWindowOptions(*window, getDefaultWindowOptions(uiSettings, getDeviceSize(*window)));
 
-    Q_UNUSED(hostChannel)
+    installHostChannelHandler(hostChannel, window);
 
     static std::unique_ptr<LocalNotificationsService> notifications = createRealLocalNotificationsService();
     auto* registry = new ServiceRegistry(configurationService, api, *notifications,
-                                         ServiceRegistry::Factories{}, engine);
+                                         platformServiceFactories(hostChannel), engine);
     registry->installInto(*engine);
     window->setProperty("rootStarted", true);
 }

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include "common/sim_process.h"
 #include <memory>
 
 namespace {
@@ -35,63 +37,6 @@ const char* const kFixtureCatalogue = R"({
   },
   "notifications": [{"messageId": 5, "title": "Hello", "author": "IT", "body": "Welcome", "expiresInSeconds": 3600}]
 })";
-
-// One simulator process with its parsed ports; quits it on destruction.
-class Simulator {
-public:
-    explicit Simulator(const QStringList& extraArguments) {
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(simulatorPath(),
-                        QStringList{"--port", "0", "--control-port", "0", "--http-port", "0"} +
-                            extraArguments);
-        static const QRegularExpression listening(QStringLiteral(
-            "^orbid-sim: listening kiosk=(\\d+) control=(\\d+) http=(\\d+) https=(\\d+|none)$"));
-        while (m_process.waitForReadyRead(10000) || m_process.canReadLine()) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                m_output += line + '\n';
-                if (const auto match = listening.match(line); match.hasMatch()) {
-                    kioskPort = match.captured(1).toUShort();
-                    httpsPort = match.captured(4).toUShort(); // 0 for "none"
-                    m_control.connectToHost(QHostAddress::LocalHost, match.captured(2).toUShort());
-                    m_control.waitForConnected(5000);
-                    return;
-                }
-            }
-        }
-    }
-    ~Simulator() {
-        if (m_control.state() == QAbstractSocket::ConnectedState)
-            command(QStringLiteral("quit"));
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-
-    bool started() const { return kioskPort != 0 && m_control.state() == QAbstractSocket::ConnectedState; }
-
-    QString command(const QString& line) {
-        m_control.write(line.toUtf8() + '\n');
-        while (!m_control.canReadLine()) {
-            if (!m_control.waitForReadyRead(5000))
-                return QStringLiteral("(no answer)");
-        }
-        return QString::fromUtf8(m_control.readLine()).trimmed();
-    }
-
-    QString output() {
-        m_process.waitForReadyRead(200);
-        m_output += QString::fromUtf8(m_process.readAll());
-        return m_output;
-    }
-
-    quint16 kioskPort = 0;
-    quint16 httpsPort = 0;
-
-private:
-    QProcess m_process;
-    QTcpSocket m_control;
-    QString m_output;
-};
 
 // The kiosk's end of the link: frames of a 4-byte big-endian length and a JSON object.
 class KioskClient {
@@ -185,7 +130,7 @@ private slots:
     void httpsInterfaceNeedsClientCertificateAndFollowsControl();
 
 private:
-    std::unique_ptr<Simulator> startWithFixture(const QStringList& extra = {});
+    std::unique_ptr<kiosk::test::SimProcess> startWithFixture(const QStringList& extra = {});
     QTemporaryDir m_dir;
     QString m_fixturePath;
 };
@@ -198,8 +143,8 @@ void TestOrbidSim::initTestCase() {
     fixture.write(kFixtureCatalogue);
 }
 
-std::unique_ptr<Simulator> TestOrbidSim::startWithFixture(const QStringList& extra) {
-    return std::make_unique<Simulator>(
+std::unique_ptr<kiosk::test::SimProcess> TestOrbidSim::startWithFixture(const QStringList& extra) {
+    return std::make_unique<kiosk::test::SimProcess>(
         QStringList{"--catalogue", m_fixturePath, "--action-duration-ms", "300"} + extra);
 }
 
@@ -213,7 +158,7 @@ void TestOrbidSim::connectSendsDemoStateAndSecurity() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    Simulator sim({"--client-cert", certificatePath, "--client-key", keyPath}); // the demo catalogue
+    kiosk::test::SimProcess sim({"--client-cert", certificatePath, "--client-key", keyPath}); // the demo catalogue
     QVERIFY(sim.started());
     KioskClient kiosk(sim.kioskPort);
 

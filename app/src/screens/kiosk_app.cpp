@@ -1,13 +1,20 @@
 #include "screens/kiosk_app.h"
 
 #include "data/default_ui_settings.h"
+#include "services/tray/system_tray_facility.h"
 #include "themes/qml/theme_object.h"
 
 #include <QQmlEngine>
 
 namespace kiosk {
 
-KioskAppState::KioskAppState(QObject* parent) : QObject(parent), m_uiSettings(defaultUiSettingsData()) {}
+KioskAppState::KioskAppState(QObject* parent)
+    : QObject(parent), m_tray(std::make_unique<SystemTrayFacility>(),
+                              [this] {
+                                  if (m_windowManager)
+                                      m_windowManager->showAndFocus();
+                              }),
+      m_uiSettings(defaultUiSettingsData()) {}
 
 KioskAppState::~KioskAppState() = default;
 

@@ -8,6 +8,7 @@
 
 #include "desktop_window_manager.h"
 #include "models/ui_settings_model.h"
+#include "services/tray/desktop_system_tray.h"
 
 #include <QObject>
 #include <QQuickWindow>
@@ -30,6 +31,8 @@ public:
     QQuickWindow* window() const { return m_window; }
     void setWindow(QQuickWindow* window);
     DesktopWindowManager* windowManager() const { return m_windowManager.get(); }
+    // The tray icon, made once with the state; a click on it brings the window forward.
+    DesktopSystemTray& tray() { return m_tray; }
 
     const UiSettingsModel& uiSettings() const { return m_uiSettings; }
     // Takes the branding the home screen loaded: the theme blends to its colour and the frame
@@ -45,6 +48,7 @@ signals:
 private:
     QQuickWindow* m_window = nullptr;
     std::unique_ptr<DesktopWindowManager> m_windowManager;
+    DesktopSystemTray m_tray;
     UiSettingsModel m_uiSettings;
 };
 

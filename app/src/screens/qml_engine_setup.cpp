@@ -12,7 +12,12 @@ void setUpQmlEngine(QQmlEngine& engine) {
     // The module's qmldir lies at ":/Velbrook/Kiosk/qmldir"; without this path only its C++
     // types would be found, not its QML files.
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The style is chosen once per process, before the first engine loads any control.
+    static const bool styled = [] {
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        return true;
+    }();
+    Q_UNUSED(styled)
     loadBundledFonts();
     engine.addImageProvider(QLatin1String(IconImageProvider::kProviderId), new IconImageProvider);
 }

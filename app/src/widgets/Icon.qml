@@ -5,16 +5,21 @@ import Velbrook.Kiosk
 // anchored or sized otherwise is drawn at that size instead.
 //
 //   Icon { name: "close"; color: "white"; size: 24 }
-Image {
+Item {
     id: icon
 
     required property string name
     property color color: "black"
     property int size: 24
 
+    // An Image's implicit size is its picture's and cannot be set, so the picture sits inside.
     implicitWidth: size
     implicitHeight: size
-    sourceSize: Qt.size(Math.max(1, Math.ceil(width)), Math.max(1, Math.ceil(height)))
-    fillMode: Image.PreserveAspectFit
-    source: name.length > 0 ? "image://icon/" + name + "?color=" + encodeURIComponent(color.toString()) : ""
+
+    Image {
+        anchors.fill: parent
+        sourceSize: Qt.size(Math.max(1, Math.ceil(width)), Math.max(1, Math.ceil(height)))
+        fillMode: Image.PreserveAspectFit
+        source: icon.name.length > 0 ? "image://icon/" + icon.name + "?color=" + encodeURIComponent(icon.color.toString()) : ""
+    }
 }

@@ -3,6 +3,7 @@
 #include "providers/vpp_invites.h"
 
 #include <QQmlEngine>
+#include <stdexcept>
 
 namespace kiosk {
 
@@ -62,6 +63,9 @@ VppInvites& ServiceRegistry::vppInvites() {
 }
 
 KioskPlatformService& ServiceRegistry::platformService() {
+    // Only a process started by the host has a platform service; anything else is a wiring fault.
+    if (!m_platform && !m_factories.platform)
+        throw std::logic_error("no platform service: the app was started without its host");
     if (!m_platform)
         m_platform = m_factories.platform();
     return *m_platform;

@@ -1,0 +1,200 @@
+#include "common/ui_fixture.h"
+
+#include "screens/qml_engine_setup.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QSslConfiguration>
+#include <QTest>
+#include <QCoro/QCoroTask>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Velbrook_KioskPlugin)
+
+namespace kiosk::test {
+
+namespace {
+
+QString certificatesDirectory() {
+    return qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/build-certs");
+}
+
+// Makes the test certificates once per checkout and trusts their CA beside the system's roots,
+// as a device trusts its management server.
+void trustTestCertificates() {
+    static const bool trusted = [] {
+        if (!QFile::exists(certificatesDirectory() + QStringLiteral("/client.key")))
+            QProcess::execute(qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/scripts/make-test-certs"),
+                              {certificatesDirectory()});
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates()
+                                        + QSslCertificate::fromPath(certificatesDirectory() + QStringLiteral("/ca.pem")));
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        return true;
+    }();
+    Q_UNUSED(trusted)
+}
+
+OrbidAppConfiguration configurationFor(const SimProcess* sim) {
+    OrbidAppConfiguration configuration = OrbidAppConfiguration::defaultConfiguration();
+    // Port 1 on the loopback refuses at once: the session stays unconnected without a simulator.
+    configuration.kioskPort = sim ? sim->kioskPort : 1;
+    configuration.server = QStringLiteral("127.0.0.1");
+    return configuration;
+}
+
+void collect(QObject* object, const QString& name, QObject*& found) {
+    if (found || !object)
+        return;
+    if (object->objectName() == name) {
+        found = object;
+        return;
+    }
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        for (QQuickItem* child : item->childItems())
+            collect(child, name, found);
+    }
+    for (QObject* child : object->children())
+        collect(child, name, found);
+}
+
+} // namespace
+
+QCoro::Task<> RecordingOpenUrlService::openUrl(QString url) {
+    if (refused.contains(url))
+        throw CannotOpenUrlException(url);
+    opened.append(url);
+    co_return;
+}
+
+QCoro::Task<> RecordingNotificationsService::init(ClickHandler onClick) {
+    m_onClick = std::move(onClick);
+    co_return;
+}
+
+QCoro::Task<> RecordingNotificationsService::showNotification(qint64 id, QString title, QString body) {
+    posted.append({id, title, body});
+    if (!active.contains(int(id)))
+        active.append(int(id));
+    std::sort(active.begin(), active.end());
+    co_return;
+}
+
+QCoro::Task<> RecordingNotificationsService::cancelNotification(int id) {
+    cancelled.append(id);
+    active.removeAll(id);
+    co_return;
+}
+
+QCoro::Task<QList<int>> RecordingNotificationsService::getActiveNotifications() {
+    co_return active;
+}
+
+void RecordingNotificationsService::click(int id) {
+    active.removeAll(id);
+    if (m_onClick)
+        m_onClick(NotificationResponseModel{.id = id});
+}
+
+QCoro::Task<QString> FixedUserPlatformService::getLoggedInUserName() {
+    co_return QString::fromLatin1(kUserName);
+}
+
+UiFixture::UiFixture(SimProcess* sim, LocalNotificationsService* notifications)
+    : m_engine(std::make_unique<QQmlEngine>()), m_window(std::make_unique<QQuickWindow>()),
+      m_configuration(configurationFor(sim)) {
+    if (sim)
+        trustTestCertificates();
+    setUpQmlEngine(*m_engine);
+    m_api = std::make_unique<OrbidServerApi>(
+        m_configuration, OrbidSessionTiming{.reconnectDelay = std::chrono::milliseconds(200)});
+    m_api->init();
+    ServiceRegistry::Factories factories;
+    factories.openUrl = [this] {
+        auto service = std::make_unique<RecordingOpenUrlService>();
+        m_openUrl = service.get();
+        return service;
+    };
+    factories.platform = [] { return std::make_shared<FixedUserPlatformService>(); };
+    m_registry = std::make_unique<ServiceRegistry>(m_configuration, *m_api,
+                                                   notifications ? *notifications : m_notifications,
+                                                   std::move(factories));
+    m_registry->installInto(*m_engine);
+    m_registry->openUrlService(); // made now so that tests can read it before any screen asks
+    m_window->resize(1280, 682);
+    m_window->show();
+}
+
+UiFixture::~UiFixture() {
+    qDeleteAll(m_roots);
+    m_window.reset();
+    m_engine.reset();
+    // The session lives for the process in the app; here it ends its connection loop first.
+    QCoro::waitFor(m_api->disconnectFromOrbid());
+}
+
+QStringList UiFixture::simArguments(const QString& catalogueFile) {
+    trustTestCertificates();
+    const QString certificates = certificatesDirectory();
+    QStringList arguments{"--https-port", "0",
+                          "--server-cert", certificates + "/server.pem", "--server-key", certificates + "/server.key",
+                          "--client-ca", certificates + "/ca.pem",
+                          "--client-cert", certificates + "/client.pem", "--client-key", certificates + "/client.key",
+                          "--action-duration-ms", "600"};
+    if (!catalogueFile.isEmpty())
+        arguments << "--catalogue" << catalogueFile;
+    return arguments;
+}
+
+bool UiFixture::waitForState() {
+    return QTest::qWaitFor([this] { return m_api->connectionStatus() != ConnectionStatus::notConnectedToORBID
+                                           && m_api->controllerState().has_value(); }, 10000);
+}
+
+QQuickItem* UiFixture::load(const QByteArray& qml) {
+    QQmlComponent component(m_engine.get());
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Velbrook.Kiosk\n" + qml, QUrl());
+    QObject* object = component.create();
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        qWarning().noquote() << component.errorString();
+        delete object;
+        return nullptr;
+    }
+    m_roots.append(item);
+    item->setParentItem(m_window->contentItem());
+    item->setSize(m_window->size());
+    return item;
+}
+
+QQuickItem* UiFixture::loadApp() {
+    return load("KioskApp {}");
+}
+
+QObject* UiFixture::findObject(const QString& objectName) {
+    QObject* found = nullptr;
+    collect(m_window->contentItem(), objectName, found);
+    return found;
+}
+
+QPoint UiFixture::centreOf(const QString& objectName) {
+    const QQuickItem* item = find(objectName);
+    if (!item)
+        return {};
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool UiFixture::click(const QString& objectName) {
+    const QQuickItem* item = find(objectName);
+    if (!item || !item->isVisible())
+        return false;
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(objectName));
+    return true;
+}
+
+QImage UiFixture::grab() {
+    return m_window->grabWindow();
+}
+
+} // namespace kiosk::test

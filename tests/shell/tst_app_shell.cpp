@@ -1,0 +1,292 @@
+// The app shell without the screens: window size, the navigator's rules and its QML host, the
+// service registry, the theme blend and the version information.
+#include "common/test_support.h"
+#include "common/ui_fixture.h"
+#include "desktop_window_options.h"
+#include "screens/navigation_utils.h"
+#include "themes/qml/theme_object.h"
+
+#include <QQmlComponent>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace kiosk;
+
+class TestAppShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void windowSizeFollowsTheDisplay_data();
+    void windowSizeFollowsTheDisplay();
+
+    void currentRouteNamesTheTopRoute();
+    void redirectToHomeScreenStopsAtTheLockedDialog_data();
+    void redirectToHomeScreenStopsAtTheLockedDialog();
+    void poppingAPageTellsThePageBelowIt();
+    void pushesReturnWhenTheirRouteIsPopped();
+
+    void hostDrawsPagesAndDialogs();
+    void pressOutsideADismissibleDialogPopsItsRoute();
+    void dialogButtonPopsItsOwnRouteOnly();
+
+    void registryHandsOutOneInstancePerService();
+    void themeBlendsToANewBrandColour();
+    void versionInfoIsFixedAtBuildTime();
+
+private:
+    std::unique_ptr<test::ScratchHome> m_home;
+};
+
+namespace {
+
+// A page or dialog route pushed without a QML host, remembering how its wait ended.
+struct PushedRoute {
+    bool popped = false;
+    QVariant result;
+};
+
+QCoro::Task<> pushDialogAndRecord(Navigator& navigator, QQmlComponent* component, Navigator::DialogOptions options,
+                                  std::shared_ptr<PushedRoute> record) {
+    record->result = co_await navigator.pushDialog(component, {}, options);
+    record->popped = true;
+}
+
+QCoro::Task<> pushPageAndRecord(Navigator& navigator, QQmlComponent* component, std::shared_ptr<PushedRoute> record) {
+    co_await navigator.pushPage(component);
+    record->popped = true;
+}
+
+std::shared_ptr<PushedRoute> pushDialog(Navigator& navigator, const QString& name = {},
+                                        QQmlComponent* component = nullptr, bool dismissible = true) {
+    auto record = std::make_shared<PushedRoute>();
+    pushDialogAndRecord(navigator, component, {.name = name, .dismissible = dismissible}, record);
+    return record;
+}
+
+std::shared_ptr<PushedRoute> pushPage(Navigator& navigator, QQmlComponent* component = nullptr) {
+    auto record = std::make_shared<PushedRoute>();
+    pushPageAndRecord(navigator, component, record);
+    return record;
+}
+
+// The navigator's host above a bare home page, without the catalogue screens.
+const QByteArray kNavigatorHost = "NavigatorHost { homePage: Item {} }";
+
+const QByteArray kDialog = R"(
+Rectangle {
+    objectName: "testDialog"
+    width: 300; height: 120
+    Button { objectName: "closeButton"; text: "Close"; anchors.centerIn: parent
+             onClicked: Navigator.popRouteOf(this, "closed") }
+})";
+
+QQmlComponent* componentOf(QQmlEngine& engine, const QByteArray& qml) {
+    auto* component = new QQmlComponent(&engine, &engine);
+    component->setData("import QtQuick\nimport QtQuick.Controls\nimport Velbrook.Kiosk\n" + qml, QUrl());
+    return component;
+}
+
+} // namespace
+
+void TestAppShell::initTestCase() {
+    m_home = std::make_unique<test::ScratchHome>();
+}
+
+void TestAppShell::windowSizeFollowsTheDisplay_data() {
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("retina display") << QSize(2880, 1800) << QSize(1280, 682);
+    QTest::newRow("exactly the preferred size") << QSize(1280, 682) << QSize(1280, 682);
+    QTest::newRow("too low for the preferred size") << QSize(1440, 600) << QSize(1440, 600);
+    QTest::newRow("too narrow for the preferred size") << QSize(1279, 900) << QSize(1279, 900);
+    QTest::newRow("below the minimum") << QSize(1100, 580) << QSize(1024, 600);
+    QTest::newRow("wide but too low") << QSize(1920, 500) << QSize(1024, 600);
+}
+
+void TestAppShell::windowSizeFollowsTheDisplay() {
+    QFETCH(QSize, display);
+    QFETCH(QSize, window);
+    UiSettingsModel settings;
+    settings.kioskAppName = QStringLiteral("Self Service");
+    const WindowOptions options = getDefaultWindowOptions(settings, display);
+    QCOMPARE(options.size, window);
+    QCOMPARE(options.minimumSize, QSize(1024, 600));
+    QCOMPARE(options.title, QStringLiteral("Self Service"));
+}
+
+void TestAppShell::currentRouteNamesTheTopRoute() {
+    Navigator navigator;
+    QCOMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("/")));
+    pushPage(navigator);
+    QCOMPARE(navigator.getCurrentRoute(), std::nullopt);
+    pushDialog(navigator, QString::fromLatin1(kLockedDeviceModalRoute));
+    QCOMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")));
+}
+
+void TestAppShell::redirectToHomeScreenStopsAtTheLockedDialog_data() {
+    // Routes above the home page, bottom first: "page", "dialog", or a dialog's route name.
+    QTest::addColumn<QStringList>("routes");
+    QTest::addColumn<int>("remainingDepth");
+    QTest::newRow("only the home page") << QStringList{} << 1;
+    QTest::newRow("details page with a dialog above") << QStringList{"page", "dialog"} << 1;
+    QTest::newRow("locked dialog above home") << QStringList{"lockedDeviceModalRoute"} << 2;
+    QTest::newRow("page above the locked dialog") << QStringList{"lockedDeviceModalRoute", "page"} << 2;
+    QTest::newRow("missing dialog is popped") << QStringList{"missingDeviceModalRoute"} << 1;
+    QTest::newRow("page, locked dialog, dialog") << QStringList{"page", "lockedDeviceModalRoute", "dialog"} << 3;
+}
+
+void TestAppShell::redirectToHomeScreenStopsAtTheLockedDialog() {
+    QFETCH(QStringList, routes);
+    QFETCH(int, remainingDepth);
+    Navigator navigator;
+    for (const QString& route : routes) {
+        if (route == QLatin1String("page"))
+            pushPage(navigator);
+        else
+            pushDialog(navigator, route == QLatin1String("dialog") ? QString() : route);
+    }
+    navigator.redirectToHomeScreen();
+    QCOMPARE(navigator.depth(), remainingDepth);
+}
+
+void TestAppShell::poppingAPageTellsThePageBelowIt() {
+    Navigator navigator;
+    QSignalSpy didPopNext(&navigator, &Navigator::didPopNext);
+    pushPage(navigator);
+    pushDialog(navigator);
+    navigator.pop(); // a dialog: the page below is not told
+    QCOMPARE(didPopNext.count(), 0);
+    navigator.pop(); // the page: the home page below is told
+    QCOMPARE(didPopNext.count(), 1);
+    QCOMPARE(didPopNext.at(0).at(0).toInt(), 0);
+    navigator.pop(); // nothing above the home page: nothing happens
+    QCOMPARE(navigator.depth(), 1);
+    QCOMPARE(didPopNext.count(), 1);
+}
+
+void TestAppShell::pushesReturnWhenTheirRouteIsPopped() {
+    Navigator navigator;
+    const auto page = pushPage(navigator);
+    const auto dialog = pushDialog(navigator);
+    QVERIFY(!page->popped);
+    navigator.pop(QStringLiteral("confirmed"));
+    QVERIFY(dialog->popped);
+    QCOMPARE(dialog->result.toString(), QStringLiteral("confirmed"));
+    QVERIFY(!page->popped);
+    navigator.redirectToHomeScreen();
+    QVERIFY(page->popped);
+}
+
+void TestAppShell::hostDrawsPagesAndDialogs() {
+    test::UiFixture ui;
+    QQuickItem* app = ui.load(kNavigatorHost);
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    QVERIFY(navigator.hasHost());
+
+    const auto page = pushPage(navigator, componentOf(ui.engine(), "Item { objectName: \"testPage\" }"));
+    QTRY_VERIFY(ui.find("testPage") && ui.find("testPage")->isVisible());
+    const auto dialog = pushDialog(navigator, {}, componentOf(ui.engine(), kDialog));
+    QTRY_VERIFY(ui.find("testDialog") && ui.find("testDialog")->isVisible());
+    QCOMPARE(navigator.depth(), 3);
+    QCOMPARE(navigator.currentContent(), ui.find("testDialog"));
+
+    QVERIFY(ui.click("closeButton"));
+    QVERIFY(dialog->popped);
+    QCOMPARE(dialog->result.toString(), QStringLiteral("closed"));
+    QTRY_VERIFY(!ui.find("testDialog"));
+    navigator.pop();
+    QVERIFY(page->popped);
+    QTRY_VERIFY(!ui.find("testPage"));
+    QCOMPARE(navigator.depth(), 1);
+}
+
+void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
+    test::UiFixture ui;
+    QQuickItem* app = ui.load(kNavigatorHost);
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    const auto locked = pushDialog(navigator, QString::fromLatin1(kLockedDeviceModalRoute),
+                                   componentOf(ui.engine(), kDialog), false);
+    QTRY_VERIFY(ui.find("testDialog") && ui.find("testDialog")->isVisible());
+    QTest::mouseClick(ui.window(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(100);
+    QVERIFY(!locked->popped);
+    QVERIFY(ui.find("testDialog"));
+
+    const auto dismissible = pushDialog(navigator, {}, componentOf(ui.engine(), "Rectangle { objectName: \"other\"; width: 100; height: 50 }"));
+    QTRY_VERIFY(ui.find("other") && ui.find("other")->isVisible());
+    QTest::mouseClick(ui.window(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(dismissible->popped);
+    QVERIFY(!dismissible->result.isValid());
+    QCOMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")));
+    QTRY_VERIFY(!ui.find("other"));
+}
+
+void TestAppShell::dialogButtonPopsItsOwnRouteOnly() {
+    test::UiFixture ui;
+    QQuickItem* app = ui.load(kNavigatorHost);
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    const auto first = pushDialog(navigator, {}, componentOf(ui.engine(), kDialog));
+    QTRY_VERIFY(ui.find("closeButton"));
+    auto* firstButton = ui.find("closeButton");
+    const auto second = pushDialog(navigator, {}, componentOf(ui.engine(), "Rectangle { objectName: \"second\"; width: 100; height: 50 }"));
+    QTRY_VERIFY(ui.find("second"));
+    // The lower dialog closes itself (say, on a timer) while another is open above it.
+    navigator.popRouteOf(firstButton, QStringLiteral("closed"));
+    QVERIFY(first->popped);
+    QVERIFY(!second->popped);
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(navigator.currentContent(), ui.find("second"));
+}
+
+void TestAppShell::registryHandsOutOneInstancePerService() {
+    test::UiFixture ui;
+    ServiceRegistry& registry = ui.registry();
+    QCOMPARE(&registry.openUrlService(), &registry.openUrlService());
+    QCOMPARE(&registry.packageInfoService(), &registry.packageInfoService());
+    QCOMPARE(&registry.vppInvites(), &registry.vppInvites());
+    QCOMPARE(&registry.serverApi(), static_cast<ServerApi*>(&ui.api()));
+    // Two screens of one engine reach the same registry.
+    QQuickItem* first = ui.load("Item {}");
+    QQuickItem* second = ui.load("Item {}");
+    QCOMPARE(&ServiceRegistry::of(first), &ServiceRegistry::of(second));
+    QCOMPARE(&ServiceRegistry::of(first).openUrlService(), &registry.openUrlService());
+}
+
+void TestAppShell::themeBlendsToANewBrandColour() {
+    ThemeObject theme;
+    const QVariantMap before = theme.colors();
+    const QColor brand(0x0B, 0x7A, 0x3E);
+    const QVariantMap target = ThemeObject::colorTable(LightTheme(brand).theme());
+    theme.setPrimaryColor(brand);
+    // Part-way through the blend the primary colour is neither the old nor the new one.
+    QTRY_VERIFY(theme.colors().value("primary") != before.value("primary"));
+    const QColor midway = theme.colors().value("primary").value<QColor>();
+    if (midway != brand)
+        QVERIFY(midway != before.value("primary").value<QColor>());
+    QTRY_COMPARE_WITH_TIMEOUT(theme.colors().value("primary").value<QColor>().rgba(), brand.rgba(), 2000);
+    for (auto it = target.cbegin(); it != target.cend(); ++it)
+        QCOMPARE(theme.colors().value(it.key()).value<QColor>().rgba(), it.value().value<QColor>().rgba());
+}
+
+void TestAppShell::versionInfoIsFixedAtBuildTime() {
+    test::UiFixture ui;
+    VersionInfo info;
+    bool done = false;
+    [](PackageInfoService& service, VersionInfo& out, bool& finished) -> QCoro::Task<> {
+        out = co_await service.getVersionInfo();
+        finished = true;
+    }(ui.registry().packageInfoService(), info, done);
+    QVERIFY(done);
+    QCOMPARE(info.version, QStringLiteral("2.0.0"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}$")).match(info.sourceRevision).hasMatch(),
+             qPrintable(info.sourceRevision));
+}
+
+QTEST_MAIN(TestAppShell)
+#include "tst_app_shell.moc"
