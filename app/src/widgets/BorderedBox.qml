@@ -8,10 +8,9 @@ import Velbrook.Kiosk
 Item {
     id: box
 
-    enum Side { Top, Right, Bottom, Left }
-
     default property Item child: null
-    // The sides that get a line; all four when not set.
+    // The sides that get a line, named by Item's own edge constants (BorderedBox.Top, .Right,
+    // .Bottom, .Left); all four when not set.
     property var borders: undefined
     property color backgroundColor: "transparent"
     // Set to override the colour picked by primaryBorder.
@@ -20,10 +19,10 @@ Item {
     property real borderWidth: 1
 
     readonly property bool allSides: borders === undefined || borders === null
-    readonly property real topLine: hasSide(BorderedBox.Top) ? borderWidth : 0
-    readonly property real rightLine: hasSide(BorderedBox.Right) ? borderWidth : 0
-    readonly property real bottomLine: hasSide(BorderedBox.Bottom) ? borderWidth : 0
-    readonly property real leftLine: hasSide(BorderedBox.Left) ? borderWidth : 0
+    readonly property real topLine: hasSide(Item.Top) ? borderWidth : 0
+    readonly property real rightLine: hasSide(Item.Right) ? borderWidth : 0
+    readonly property real bottomLine: hasSide(Item.Bottom) ? borderWidth : 0
+    readonly property real leftLine: hasSide(Item.Left) ? borderWidth : 0
 
     function hasSide(side) {
         return allSides || borders.indexOf(side) >= 0
@@ -50,14 +49,14 @@ Item {
 
     // Lines of single sides, drawn over the square background.
     Repeater {
-        model: box.allSides ? 0 : 4
+        model: box.allSides ? [] : [Item.Top, Item.Right, Item.Bottom, Item.Left]
         Rectangle {
-            required property int index
-            readonly property bool horizontal: index === BorderedBox.Top || index === BorderedBox.Bottom
-            visible: box.hasSide(index)
+            required property int modelData
+            readonly property bool horizontal: modelData === Item.Top || modelData === Item.Bottom
+            visible: box.hasSide(modelData)
             color: box.borderColor
-            x: index === BorderedBox.Right ? box.width - box.borderWidth : 0
-            y: index === BorderedBox.Bottom ? box.height - box.borderWidth : 0
+            x: modelData === Item.Right ? box.width - box.borderWidth : 0
+            y: modelData === Item.Bottom ? box.height - box.borderWidth : 0
             width: horizontal ? box.width : box.borderWidth
             height: horizontal ? box.borderWidth : box.height
         }

@@ -15,7 +15,6 @@ ScrollBar {
     required property Flickable flickable
     property bool trackVisible: false
     readonly property CustomScrollbarState activity: scrollbarActivity
-    readonly property bool vertical: orientation === Qt.Vertical
 
     hoverEnabled: true
     policy: ScrollBar.AsNeeded

@@ -29,8 +29,9 @@ Item {
         id: bar
 
         objectName: "snackBar"
-        // The overlay lies above the pages and the dialogs' popups.
-        parent: Overlay.overlay
+        // The overlay lies above the pages and the dialogs' popups. Taken from the host, which is in
+        // the window by the time it matters (the bar itself is not once it has left the host).
+        parent: host.Overlay.overlay
         z: 1000
         anchors.left: parent ? parent.left : undefined
         anchors.right: parent ? parent.right : undefined

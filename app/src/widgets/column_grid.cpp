@@ -63,6 +63,8 @@ void ColumnGrid::itemChange(ItemChange change, const ItemChangeData& data) {
         polish();
     } else if (change == ItemChildRemovedChange) {
         disconnect(data.item, nullptr, this, nullptr);
+        m_widened.remove(data.item);
+        m_stretched.remove(data.item);
         polish();
     }
     QQuickItem::itemChange(change, data);
@@ -111,18 +113,28 @@ void ColumnGrid::updatePolish() {
         for (qsizetype i = first; i < end; ++i) {
             QQuickItem* item = items[i];
             item->setX(x);
-            if (m_expandCells)
+            if (m_expandCells) {
                 item->setWidth(m_cellWidth);
+                m_widened.insert(item);
+            } else if (m_widened.remove(item)) {
+                item->resetWidth();
+            }
             x += (m_expandCells ? m_cellWidth : item->width()) + m_columnSpacing;
         }
         widestRow = std::max(widestRow, x - m_columnSpacing);
+        for (qsizetype i = first; i < end; ++i) {
+            if (!m_equalHeight && m_stretched.remove(items[i]))
+                items[i]->resetHeight();
+        }
         qreal rowHeight = 0;
         for (qsizetype i = first; i < end; ++i)
             rowHeight = std::max(rowHeight, naturalHeight(items[i]));
         for (qsizetype i = first; i < end; ++i) {
             items[i]->setY(y);
-            if (m_equalHeight)
+            if (m_equalHeight) {
                 items[i]->setHeight(rowHeight);
+                m_stretched.insert(items[i]);
+            }
         }
         y += rowHeight + (row + 1 < rows ? m_rowSpacing : 0);
     }

@@ -18,6 +18,7 @@
 
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSet>
 
 namespace kiosk {
 
@@ -70,6 +71,9 @@ private:
     qreal m_columnSpacing = 0;
     int m_rowCount = 0;
     qreal m_cellWidth = 0;
+    // Cells whose width or height the grid set; they get their own back when it stops doing so.
+    QSet<QQuickItem*> m_widened;
+    QSet<QQuickItem*> m_stretched;
 };
 
 } // namespace kiosk

@@ -14,6 +14,7 @@ namespace {
 bool isSvgText(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     const QByteArray format = QImageReader::imageFormat(&buffer);
     return format == "svg" || format == "svgz";
 }

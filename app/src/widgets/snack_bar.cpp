@@ -15,6 +15,7 @@ bool SnackBarController::isPending() const {
 
 SnackBarMessenger::SnackBarMessenger(QObject* parent) : QObject(parent) {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer); // a coarse timer may end a 3 s bar 150 ms early
     connect(&m_timer, &QTimer::timeout, this, &SnackBarMessenger::closeCurrent);
 }
 
