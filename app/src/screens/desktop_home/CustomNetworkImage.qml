@@ -1,0 +1,69 @@
+import QtQuick
+import Velbrook.Kiosk
+
+// A fileset's icon, size × size: decoded bytes first, then a web address (faded in over the
+// placeholder), otherwise the generic fileset icon.
+Item {
+    id: icon
+
+    property string placeholderAsset: "assets/images/app_icon.jpg"
+    property var imageUrl: null
+    property var imageBytes: null
+    property real size: 54
+
+    readonly property bool hasBytes: imageBytes !== null && imageBytes !== undefined && imageBytes.byteLength > 0
+    readonly property bool hasWebUrl: !hasBytes && typeof imageUrl === "string" && /^https?:\/\//.test(imageUrl)
+    readonly property url bytesSource: hasBytes ? FilesetIcons.sourceFor(imageBytes) : ""
+
+    width: size
+    height: size
+
+    // Decoded bytes: the image shown stays until its replacement has been decoded.
+    Image {
+        id: shown
+        anchors.fill: parent
+        visible: icon.hasBytes
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        smooth: true
+        mipmap: true
+    }
+    Image {
+        id: incoming
+        visible: false
+        asynchronous: true
+        sourceSize: shown.sourceSize
+        source: icon.bytesSource
+        onStatusChanged: if (status === Image.Ready) shown.source = source
+    }
+
+    // A web address, faded in over the placeholder.
+    Image {
+        anchors.fill: parent
+        visible: icon.hasWebUrl && web.opacity < 1
+        fillMode: Image.PreserveAspectFit
+        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        source: icon.hasWebUrl ? "qrc:/" + icon.placeholderAsset : ""
+    }
+    Image {
+        id: web
+        anchors.fill: parent
+        visible: icon.hasWebUrl
+        asynchronous: true
+        fillMode: Image.PreserveAspectFit
+        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        source: icon.hasWebUrl ? icon.imageUrl : ""
+        opacity: status === Image.Ready ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 300 } }
+    }
+
+    // The generic fileset drawing, in the muted text colour rather than black.
+    Icon {
+        anchors.fill: parent
+        visible: !icon.hasBytes && !icon.hasWebUrl
+        name: visible ? "fileset" : ""
+        size: icon.size
+        color: Theme.colors.onSurfaceVariant
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import Velbrook.Kiosk
+
+// The left pane: the category tree (a progress indicator while the catalogue loads) and, at its
+// foot, the "Device Info" entry.
+Item {
+    id: sidebar
+
+    required property DesktopHomeScreenState home
+
+    Loader {
+        anchors { left: parent.left; right: parent.right; top: parent.top; bottom: deviceInfo.top }
+        sourceComponent: sidebar.home.isLoading ? loading : tree
+    }
+
+    Component {
+        id: loading
+        Item {
+            BusyIndicator {
+                objectName: "sidebarLoading"
+                anchors.centerIn: parent
+                running: true
+            }
+        }
+    }
+
+    Component {
+        id: tree
+        DesktopCategoriesList {
+            home: sidebar.home
+        }
+    }
+
+    Rectangle {
+        id: deviceInfo
+        objectName: "deviceInfoEntry"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 1 + 16 + infoRow.height + 24
+        color: infoArea.pressed ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.12)
+             : infoArea.containsMouse ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.04)
+             : "transparent"
+
+        Rectangle {
+            anchors { left: parent.left; right: parent.right; top: parent.top }
+            height: 1
+            color: Theme.colors.boxBorder
+        }
+
+        Row {
+            id: infoRow
+            x: 24
+            y: 1 + 16
+            spacing: 8
+
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "information"
+                size: 24
+                color: Theme.colors.primary
+                Accessible.role: Accessible.Graphic
+                Accessible.name: "information-button"
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Texts.t.deviceInfo
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.titleMedium
+                color: Theme.colors.onSurface
+            }
+        }
+
+        MouseArea {
+            id: infoArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: sidebar.home.pushInformationScreen()
+        }
+    }
+}

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// One fileset of the grid: icon, title and category, badges, the actions control and the start of
+// the description. A click anywhere but on an action opens the details.
+Rectangle {
+    id: item
+
+    required property var filesetRevisionId
+    required property string title
+    required property var categoryName
+    required property var iconUrl
+    required property var iconData
+    required property var rebootMode
+    required property bool updateAvailable
+    required property string problemBadge
+    required property var problemText
+    required property string description
+    // The fileset itself, for the actions control.
+    required property var fileset
+
+    signal tapped(var filesetRevisionId)
+    signal locked()
+
+    readonly property bool isHovered: hover.hovered
+    readonly property color secondaryColor: Theme.colors.secondary
+
+    objectName: "fileset-" + filesetRevisionId
+    radius: 8
+    border.width: 1
+    border.color: updateAvailable
+                  ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.2)
+                  : Theme.colors.tertiary
+    color: isHovered ? Theme.colors.shimmerBase : "transparent"
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+    // Below the content, so the actions control takes its own clicks.
+    MouseArea {
+        anchors.fill: parent
+        onClicked: item.tapped(item.filesetRevisionId)
+    }
+
+    component Badge: TooltipWrapper {
+        property alias icon: badgeIcon.name
+        property alias tint: badgeIcon.color
+        Layout.preferredWidth: 24
+        Layout.preferredHeight: 24
+        Layout.alignment: Qt.AlignTop
+        Icon {
+            id: badgeIcon
+            name: ""
+            size: 24
+            color: Theme.colors.onSurfaceVariant
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 1 + 8
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 54
+            spacing: 0
+
+            CustomNetworkImage {
+                Layout.alignment: Qt.AlignTop
+                size: 54
+                placeholderAsset: "assets/images/app_icon.jpg"
+                imageUrl: item.iconUrl
+                imageBytes: item.iconData
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.alignment: Qt.AlignTop
+                spacing: 2
+
+                Text {
+                    objectName: "filesetTitle"
+                    Layout.fillWidth: true
+                    text: item.title
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.weight: Font.DemiBold
+                    color: Theme.colors.onSurface
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    Layout.fillWidth: true
+                    visible: item.categoryName !== null && item.categoryName !== undefined
+                    text: visible ? item.categoryName : ""
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSizes.bodySmall
+                    color: item.secondaryColor
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            Badge {
+                objectName: "rebootBadge"
+                visible: item.rebootMode === 1 || item.rebootMode === 2
+                icon: item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
+                message: item.rebootMode === 2 ? Texts.t.deviceWillRestartDuringInstallation
+                                               : Texts.t.installationRequiresRestart
+            }
+            Badge {
+                objectName: "updateBadge"
+                visible: item.updateAvailable
+                Layout.leftMargin: 8
+                icon: "update-now"
+                tint: Theme.colors.primary
+                message: Texts.t.updateAvailable
+            }
+            Badge {
+                objectName: "problemBadge"
+                visible: item.problemBadge !== ""
+                Layout.leftMargin: 8
+                icon: item.problemBadge === "information" ? "information" : "warning--alt"
+                tint: item.problemBadge === "information" ? item.secondaryColor : Theme.colors.error
+                message: item.problemText || ""
+                Accessible.role: Accessible.Graphic
+                Accessible.name: item.problemBadge
+            }
+
+            // The actions control; a press on it, on an enabled button or not, never opens the details.
+            Item {
+                Layout.leftMargin: 8
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: actions.implicitWidth
+                implicitHeight: actions.implicitHeight
+
+                MouseArea {
+                    anchors.fill: parent
+                }
+                FilesetActions {
+                    id: actions
+                    fileset: item.fileset
+                    showIcons: true
+                    showSplitActions: true
+                    onLocked: item.locked()
+                }
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 52
+
+            Text {
+                objectName: "filesetDescription"
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                topPadding: 8
+                bottomPadding: 8
+                text: item.description === ""
+                      ? Texts.t.noDescription
+                      : HtmlText.toPlainString(item.description).replace(/\s+/g, " ").trim()
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.bodyMedium
+                color: item.description === "" ? item.secondaryColor : Theme.colors.onSurface
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Velbrook.Kiosk
+
+// The filtered catalogue in a responsive grid: only the visible items exist, so a catalogue of
+// thousands costs what a screenful costs.
+Item {
+    id: list
+
+    required property DesktopHomeScreenState home
+
+    readonly property int columns: width < 768 ? 1 : width < 1024 ? 2 : width < 1664 ? 3 : 4
+    // Four columns stop growing at this width.
+    readonly property real maximumGridWidth: columns === 4 ? 1668 : Infinity
+    readonly property real gridWidth: Math.max(0, Math.min(width - 24, maximumGridWidth))
+    readonly property int spacing: 16
+    // The items share one height: padding, the icon row and a description box of two lines.
+    readonly property real itemHeight: 1 + 8 + 54 + Math.max(52, 8 + Math.ceil(2 * bodyMedium.lineSpacing) + 8) + 8 + 1
+
+    BusyIndicator {
+        objectName: "filesetsLoading"
+        anchors.centerIn: parent
+        visible: list.home.isLoading
+        running: visible
+    }
+
+    FontMetrics {
+        id: bodyMedium
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textSizes.bodyMedium
+    }
+
+    GridView {
+        id: grid
+        objectName: "filesetGrid"
+        visible: !list.home.isLoading && count > 0
+        anchors { top: parent.top; bottom: parent.bottom }
+        x: Math.round((list.width - 24 - list.gridWidth) / 2)
+        width: cellWidth * list.columns
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: list.home.filesets
+        cellWidth: Math.floor((list.gridWidth + list.spacing) / list.columns)
+        cellHeight: list.itemHeight + list.spacing
+
+        delegate: FilesetItem {
+            required property int index
+            fileset: list.home.filesetAt(index)
+            width: grid.cellWidth - list.spacing
+            height: grid.cellHeight - list.spacing
+            onTapped: filesetRevisionId => list.home.pushDetailPage(filesetRevisionId)
+            onLocked: list.home.showLockedModal()
+        }
+
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    }
+
+    // Nothing matches (or nothing is offered).
+    Item {
+        objectName: "noSearchResults"
+        visible: !list.home.isLoading && grid.count === 0
+        width: parent.width - 24
+        height: Math.max(0, (list.Window.window ? list.Window.window.height : list.height) - 250)
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 0
+
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "search--locate"
+                size: 48
+                color: Theme.colors.secondary
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                topPadding: 8
+                text: Texts.t.noSearchResultsFound
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.bodyLarge
+                font.weight: Font.Bold
+                color: Theme.colors.onSurface
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                topPadding: 16
+                text: Texts.t.noItemsMatchYourSearch
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.bodySmall
+                color: Theme.colors.onSurfaceVariant
+            }
+        }
+    }
+}

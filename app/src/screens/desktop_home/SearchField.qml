@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Velbrook.Kiosk
+
+// The search text: set on the filters 300 ms after the last keystroke; the clear icon empties it
+// at once.
+TextField {
+    id: field
+
+    required property DesktopHomeScreenState home
+
+    objectName: "searchField"
+    implicitHeight: 40
+    leftPadding: 8 + 24 + 8
+    rightPadding: clearIcon.visible ? 8 + 24 + 8 : 12
+    verticalAlignment: TextInput.AlignVCenter
+    placeholderText: Texts.t.search
+    placeholderTextColor: Theme.colors.onSurfaceVariant
+    font.family: Theme.fontFamily
+    font.pixelSize: Theme.textSizes.bodyMedium
+    color: Theme.colors.onSurface
+    selectByMouse: true
+    text: field.home.searchText
+
+    background: Rectangle {
+        radius: 8
+        color: Theme.colors.surface
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? Theme.colors.primary : Theme.colors.tertiary
+    }
+
+    onTextEdited: debounce.restart()
+
+    Timer {
+        id: debounce
+        objectName: "searchDebounce"
+        interval: 300
+        onTriggered: field.home.setSearchText(field.text)
+    }
+
+    Icon {
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        name: "search"
+        size: 24
+        color: Theme.colors.onSurfaceVariant
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "search-icon"
+    }
+
+    Icon {
+        id: clearIcon
+        objectName: "clearSearchTerm"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        name: "close"
+        size: 24
+        color: "black"
+        visible: field.home.searchText !== ""
+        Accessible.role: Accessible.Button
+        Accessible.name: "clear-search-term"
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                debounce.stop()
+                field.clear()
+                field.home.setSearchText("")
+            }
+        }
+    }
+}

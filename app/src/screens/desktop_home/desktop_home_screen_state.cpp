@@ -1,0 +1,357 @@
+#include "desktop_home_screen_state.h"
+
+#include "screens/fileset_details/report_fileset_status.h"
+#include "screens/navigation_utils.h"
+#include "widgets/notices/connection_watcher.h"
+
+#include <QQmlComponent>
+
+namespace kiosk {
+
+namespace {
+
+// Runs a task nobody waits for; a failure it passes on ends up in the log instead of vanishing.
+QCoro::Task<> runLogged(QCoro::Task<> task, PrefixLogger log) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        log.e(QStringLiteral("Unexpected error"), error);
+    }
+}
+
+// A page or dialog type of the module, made once per screen and kept for later pushes.
+QQmlComponent* componentOf(QObject* owner, QPointer<QQmlComponent>& slot, const char* typeName) {
+    if (!slot) {
+        slot = new QQmlComponent(qmlEngine(owner), owner);
+        slot->setData("import Velbrook.Kiosk\n" + QByteArray(typeName) + " {}", QUrl());
+    }
+    return slot;
+}
+
+} // namespace
+
+bool trayIconWanted(const std::optional<ControllerState>& state, bool hasFilesets, bool deviceLocked) {
+    if (state && !state->enrolled.value_or(false))
+        return false;
+    const bool missing = state && state->trackingState == TrackingState::missing;
+    return hasFilesets || deviceLocked || missing;
+}
+
+bool SplitPaneSizes::layout(qreal windowWidth) {
+    // A page not laid out yet has no width to share out.
+    if (windowWidth <= 0 || m_lastWindowWidth == windowWidth)
+        return false;
+    if (!m_lastWindowWidth) {
+        m_sidebar = kSidebarMinimum;
+        m_list = windowWidth / 2;
+    } else {
+        const qreal scale = windowWidth / *m_lastWindowWidth;
+        m_sidebar *= scale;
+        m_list *= scale;
+    }
+    m_listMinimum = windowWidth / 2;
+    m_lastWindowWidth = windowWidth;
+    return true;
+}
+
+void SplitPaneSizes::setSizes(qreal sidebar, qreal list) {
+    m_sidebar = sidebar;
+    m_list = list;
+}
+
+DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent) : QObject(parent) {
+    m_shownFilesets.setSourceModel(&m_filesetList);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_shownFilesets, signal, this, &DesktopHomeScreenState::filteredCountChanged);
+    connect(&m_shownFilesets, &QAbstractItemModel::modelReset, this, &DesktopHomeScreenState::filteredCountChanged);
+    connect(&m_shownFilesets, &QAbstractItemModel::layoutChanged, this, &DesktopHomeScreenState::filteredCountChanged);
+    // Every change of the search text or a filter re-renders; nothing is reloaded.
+    m_searchAndFilter.addSubscriber(this, [this] { emit filtersChanged(); });
+    m_categoryTree.setOnToggle([this] { syncHorizontalScrollWidth(); });
+}
+
+DesktopHomeScreenState::~DesktopHomeScreenState() {
+    if (m_cancelToken)
+        m_cancelToken->cancel();
+    m_searchAndFilter.removeSubscriber(this);
+}
+
+void DesktopHomeScreenState::setAppState(KioskAppState* appState) {
+    if (appState == m_appState)
+        return;
+    m_appState = appState;
+    emit appStateChanged();
+}
+
+OrbidServerApi& DesktopHomeScreenState::session() const {
+    return sessionOf(this);
+}
+
+void DesktopHomeScreenState::start() {
+    if (m_started)
+        return;
+    m_started = true;
+    OrbidServerApi& api = session();
+    m_cancelToken = api.newCancelToken();
+
+    Navigator& navigator = Navigator::of(this);
+    connect(&navigator, &Navigator::routesChanged, this, &DesktopHomeScreenState::onRoutesChanged);
+    // Returning from a page pushed above the home page (details, information) reloads.
+    connect(&navigator, &Navigator::didPopNext, this, [this](int pageIndex) {
+        if (pageIndex == 0)
+            runLogged(getFilesets(), m_log);
+    });
+    onRoutesChanged();
+
+    runLogged(asyncInit(), m_log);
+    runLogged(getFilesets(), m_log);
+    // The VPP invitation check and its 30-second timer start here (VPP invitations).
+}
+
+QCoro::Task<> DesktopHomeScreenState::asyncInit() {
+    QPointer<DesktopHomeScreenState> self(this);
+    co_await getUiSettings();
+    if (!self)
+        co_return;
+    // The desktop notifications are initialised here (user notifications).
+    connect(&session(), &ServerApi::onUpdate, this, &DesktopHomeScreenState::onUpdate);
+    // The first refresh of the user notifications starts here (user notifications).
+}
+
+QCoro::Task<> DesktopHomeScreenState::getUiSettings() {
+    QPointer<DesktopHomeScreenState> self(this);
+    const UiSettingsModel settings = co_await session().getUiSettings();
+    if (!self || !m_appState)
+        co_return;
+    m_appState->onChangeUiSettings(settings);
+    m_appState->tray().setUiSettings(settings);
+    if (DesktopWindowManager* windowManager = m_appState->windowManager()) {
+        co_await windowManager->setTitle(settings.kioskAppName);
+    } else {
+        // The page was built before the root knew its window: the title follows the window.
+        connect(m_appState, &KioskAppState::windowChanged, this, [this, title = settings.kioskAppName] {
+            if (DesktopWindowManager* windowManager = m_appState->windowManager())
+                runLogged(windowManager->setTitle(title), m_log);
+        }, Qt::SingleShotConnection);
+    }
+}
+
+void DesktopHomeScreenState::onUpdate(ServerUpdate update) {
+    switch (update) {
+    case ServerUpdate::appList:
+        runLogged(getFilesets(), m_log);
+        break;
+    case ServerUpdate::userNotifications:
+        // The user notifications refresh runs here (user notifications).
+        break;
+    }
+}
+
+QCoro::Task<> DesktopHomeScreenState::getFilesets() {
+    QPointer<DesktopHomeScreenState> self(this);
+    co_await fetchFilesets();
+    if (self)
+        updateTrayIcon();
+}
+
+QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
+    QPointer<DesktopHomeScreenState> self(this);
+    setErrorMessage(std::nullopt);
+    setLoading(true);
+    OrbidServerApi& api = session();
+    try {
+        // Both start at once; loads are not serialised, each writes its result when it completes.
+        QCoro::Task<QList<FilesetModel>> filesetsTask = api.getFilesetsList(m_cancelToken);
+        QCoro::Task<QList<FilesetCategoryModel>> categoriesTask = api.getCategories();
+        QList<FilesetModel> filesets = co_await std::move(filesetsTask);
+        const QList<FilesetCategoryModel> categories = co_await std::move(categoriesTask);
+        if (self) {
+            applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
+            reportFilesetStatuses();
+            hideLockedModal();
+        }
+    } catch (const ServerApiCancelledException&) {
+        // The screen went away or moved on.
+    } catch (const ServerApiDeviceLockedException&) {
+        if (self)
+            showLockedModal();
+    } catch (const ServerApiException& error) {
+        if (self) {
+            m_log.e(QStringLiteral("Failed to load the catalogue"), error);
+            setErrorMessage(ApiErrorMessage::failedToFetchData);
+        }
+    } catch (...) {
+        if (self)
+            setLoading(false);
+        throw;
+    }
+    if (self)
+        setLoading(false);
+}
+
+void DesktopHomeScreenState::applyCatalogue(FilesetCatalogue catalogue) {
+    m_categories = std::move(catalogue.categories);
+    m_filesetList.setFilesets(std::move(catalogue.filesets));
+    m_shownFilesets.setCategories(&*m_categories);
+    m_categoryTree.setCategories(&*m_categories);
+    emit typeOptionsChanged();
+    emit filtersChanged();
+}
+
+void DesktopHomeScreenState::reportFilesetStatuses() {
+    for (const FilesetModel& fileset : filesets())
+        reportFilesetStatus(this, fileset);
+}
+
+void DesktopHomeScreenState::updateTrayIcon() {
+    if (!m_appState)
+        return;
+    OrbidServerApi& api = session();
+    const bool wanted = trayIconWanted(api.controllerState(), !filesets().isEmpty(), api.deviceLockedState().locked);
+    m_appState->tray().setVisible(wanted);
+}
+
+void DesktopHomeScreenState::setLoading(bool loading) {
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void DesktopHomeScreenState::setErrorMessage(std::optional<ApiErrorMessage> message) {
+    if (message == m_errorMessage)
+        return;
+    m_errorMessage = message;
+    // A failed load leaves only "All Categories" in the sidebar.
+    m_categoryTree.setCategories(m_errorMessage || !m_categories ? nullptr : &*m_categories);
+    emit errorMessageChanged();
+}
+
+int DesktopHomeScreenState::selectedType() const {
+    return static_cast<int>(m_searchAndFilter.typeFilter().value().value_or(FilesetType::all));
+}
+
+QVariantList DesktopHomeScreenState::typeOptions() const {
+    QList<FilesetType> types{FilesetType::all};
+    types.append(sortTypes(m_searchAndFilter.typeFilter().availableOptions()));
+    QVariantList options;
+    for (FilesetType type : types) {
+        const TypeFilterMap option = getTypeFilterOption(type);
+        options.append(QVariantMap{{QStringLiteral("label"), option.label},
+                                   {QStringLiteral("icon"), option.icon},
+                                   {QStringLiteral("type"), static_cast<int>(option.type)}});
+    }
+    return options;
+}
+
+void DesktopHomeScreenState::setSearchText(const QString& text) {
+    m_searchAndFilter.searchFilter().set(text);
+}
+
+void DesktopHomeScreenState::setTypeFilter(int type) {
+    if (type == static_cast<int>(FilesetType::all))
+        m_searchAndFilter.typeFilter().reset();
+    else
+        m_searchAndFilter.typeFilter().set(static_cast<FilesetType>(type));
+}
+
+void DesktopHomeScreenState::setStatusFilter(int status) {
+    switch (status) {
+    case Installed:
+        m_searchAndFilter.statusFilter().set(FilterStatus::installed);
+        break;
+    case NotInstalled:
+        m_searchAndFilter.statusFilter().set(FilterStatus::notInstalled);
+        break;
+    default:
+        m_searchAndFilter.statusFilter().reset();
+        break;
+    }
+}
+
+void DesktopHomeScreenState::layoutPanes(qreal windowWidth) {
+    if (m_paneSizes.layout(windowWidth))
+        emit paneSizesChanged();
+}
+
+void DesktopHomeScreenState::setPaneSizes(qreal sidebar, qreal list) {
+    m_paneSizes.setSizes(sidebar, list);
+}
+
+void DesktopHomeScreenState::syncHorizontalScrollWidth() {
+    if (m_sidebarScrollWidth != 0) {
+        m_sidebarScrollWidth = 0;
+        emit sidebarScrollWidthChanged();
+    }
+    emit horizontalScrollWidthResetRequested();
+}
+
+void DesktopHomeScreenState::updateHorizontalScrollOffset(qreal maxScrollExtent) {
+    const qreal width = std::max<qreal>(0, maxScrollExtent);
+    if (width == m_sidebarScrollWidth)
+        return;
+    m_sidebarScrollWidth = width;
+    emit sidebarScrollWidthChanged();
+}
+
+QVariant DesktopHomeScreenState::filesetAt(int row) const {
+    const QModelIndex source = m_shownFilesets.mapToSource(m_shownFilesets.index(row, 0));
+    if (!source.isValid())
+        return {};
+    return QVariant::fromValue(m_filesetList.filesetAt(source.row()));
+}
+
+void DesktopHomeScreenState::pushDetailPage(qint64 filesetRevisionId) {
+    runLogged(HomeScreenUtils::pushDetailPage(this, filesetRevisionId), m_log);
+}
+
+void DesktopHomeScreenState::pushInformationScreen() {
+    runLogged(pushInformationPage(), m_log);
+}
+
+QCoro::Task<> DesktopHomeScreenState::pushInformationPage() {
+    co_await Navigator::of(this).pushPage(componentOf(this, m_informationComponent, "DesktopInformationScreen"));
+}
+
+void DesktopHomeScreenState::showLockedModal() {
+    Navigator& navigator = Navigator::of(this);
+    navigator.redirectToHomeScreen();
+    const auto& state = session().controllerState();
+    const bool missing = state && state->trackingState == TrackingState::missing;
+    // The redirect pops an open missing-device dialog, so that it is opened afresh. A dialog of
+    // either kind on top now was opened by a reload that the redirect itself started (a page above
+    // the home page was popped): one is enough.
+    const std::optional<QString> top = navigator.getCurrentRoute();
+    if (top == QLatin1String(kLockedDeviceModalRoute) || top == QLatin1String(kMissingDeviceModalRoute))
+        return;
+    runLogged(openLockedModal(missing), m_log);
+}
+
+QCoro::Task<> DesktopHomeScreenState::openLockedModal(bool missing) {
+    Navigator::DialogOptions options;
+    options.name = QLatin1String(missing ? kMissingDeviceModalRoute : kLockedDeviceModalRoute);
+    options.dismissible = false;
+    QVariantMap properties{{QStringLiteral("isMissing"), missing}};
+    co_await Navigator::of(this).pushDialog(componentOf(this, m_lockedModalComponent, "DesktopLockedDeviceModalContent"),
+                                            std::move(properties), std::move(options));
+}
+
+void DesktopHomeScreenState::hideLockedModal() {
+    Navigator& navigator = Navigator::of(this);
+    for (;;) {
+        const std::optional<QString> route = navigator.getCurrentRoute();
+        if (route != QLatin1String(kLockedDeviceModalRoute) && route != QLatin1String(kMissingDeviceModalRoute))
+            break;
+        navigator.pop();
+    }
+}
+
+void DesktopHomeScreenState::onRoutesChanged() {
+    const bool hidden = Navigator::of(this).getCurrentRoute() == QLatin1String(kLockedDeviceModalRoute);
+    if (hidden == m_bodyHidden)
+        return;
+    m_bodyHidden = hidden;
+    emit bodyHiddenChanged();
+}
+
+} // namespace kiosk

@@ -1,0 +1,29 @@
+#pragma once
+
+// Fileset descriptions arrive as HTML; the list shows their text only.
+//
+//   convertHtmlToPlainString("<p>Hello <b>world</b> &amp; more</p>")   // "Hello world & more"
+//   Text { text: HtmlText.toPlainString(model.description) }           // from QML
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+namespace kiosk {
+
+// The text content of the document's body: every text of the body's descendants in document
+// order, tags and comments removed, character references resolved; the head's texts (its title,
+// for one) are not part of it.
+QString convertHtmlToPlainString(const QString& html);
+
+class HtmlText : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QString toPlainString(const QString& html) const { return convertHtmlToPlainString(html); }
+};
+
+} // namespace kiosk

@@ -1,0 +1,521 @@
+// The home screen against the daemon simulator: the start sequence and reloads, the count, the
+// device-lock dialogs, the no-connection banner, the category tree, search and filters, and a
+// large catalogue in the virtualized grid. The rules without pixels (tray, banner, pane sizes,
+// description text) are checked on their own.
+#include "common/test_support.h"
+#include "common/ui_fixture.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
+#include "screens/desktop_home/html_text.h"
+#include "screens/navigation_utils.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+using namespace kiosk;
+using namespace kiosk::test;
+
+class TestHomeScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void trayIconRule_data();
+    void trayIconRule();
+    void paneSizesFollowTheWindowWidth();
+    void descriptionsBecomePlainText_data();
+    void descriptionsBecomePlainText();
+
+    void startLoadsTheCatalogueAndTheBranding();
+    void countIsADashWhileWaitingForTheDaemon();
+    void daemonStateReloadsTheCatalogue();
+    void bannerFollowsTheConnection_data();
+    void bannerFollowsTheConnection();
+    void lockedDeviceEmptiesThePageBehindItsDialog();
+    void missingDeviceDialogLeavesThePage();
+    void categoryTreeIsSortedAndExpands();
+    void categorySelectionFiltersTheGrid();
+    void searchWaitsForTheLastKeystroke();
+    void typeAndStatusFilters();
+    void returningFromAPageReloads();
+    void emptyCatalogueShowsNoResults();
+    void largeCatalogueCreatesOnlyVisibleItems();
+    void demoCatalogue();
+
+private:
+    std::unique_ptr<ScratchHome> m_home;
+};
+
+namespace {
+
+QString fixture(const QString& name) {
+    return qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tests/home/") + name;
+}
+
+// A simulator with a catalogue and the whole frame on an offscreen window, connected to it.
+struct HomeUi {
+    explicit HomeUi(const QString& catalogue)
+        : sim(UiFixture::simArguments(catalogue)), ui(&sim) {}
+
+    SimProcess sim;
+    UiFixture ui;
+};
+
+DesktopHomeScreenState* homeState(UiFixture& ui) {
+    return qobject_cast<DesktopHomeScreenState*>(ui.findObject(QStringLiteral("homeState")));
+}
+
+Navigator& navigatorOf(UiFixture& ui) {
+    return *ui.engine().singletonInstance<Navigator*>(qmlTypeId("Velbrook.Kiosk", 1, 0, "Navigator"));
+}
+
+void typeText(UiFixture& ui, const QString& text) {
+    for (QChar c : text)
+        QTest::keyClick(ui.window(), c.toLatin1());
+}
+
+QString countText(UiFixture& ui) {
+    QQuickItem* count = ui.find(QStringLiteral("itemsCount"));
+    return count ? count->property("text").toString() : QString();
+}
+
+QStringList treeNames(DesktopHomeScreenState& state) {
+    QStringList names;
+    CategoryTreeModel* tree = state.categoriesModel();
+    for (int row = 0; row < tree->rowCount(); ++row)
+        names << QString(tree->data(tree->index(row), CategoryTreeModel::IndentRole).toInt() / 24, u' ')
+                     + tree->data(tree->index(row), CategoryTreeModel::NameRole).toString();
+    return names;
+}
+
+QStringList shownTitles(DesktopHomeScreenState& state) {
+    QStringList titles;
+    QAbstractItemModel* shown = state.filesetsModel();
+    for (int row = 0; row < shown->rowCount(); ++row)
+        titles << shown->data(shown->index(row, 0), FilesetListModel::TitleRole).toString();
+    return titles;
+}
+
+// Saves the window as a picture beside the test executable, for looking at the screen.
+void saveShot(UiFixture& ui, const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
+    QDir().mkpath(dir);
+    ui.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+ControllerState daemonState(bool enrolled, bool missing) {
+    ControllerState state;
+    state.enrolled = enrolled;
+    state.trackingState = missing ? TrackingState::missing : TrackingState::tracked;
+    return state;
+}
+
+} // namespace
+
+void TestHomeScreen::initTestCase() {
+    m_home = std::make_unique<ScratchHome>();
+}
+
+void TestHomeScreen::trayIconRule_data() {
+    QTest::addColumn<std::optional<ControllerState>>("state");
+    QTest::addColumn<bool>("hasFilesets");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("wanted");
+
+    const std::optional<ControllerState> unknown;
+    const std::optional<ControllerState> enrolled = daemonState(true, false);
+    const std::optional<ControllerState> enrolledMissing = daemonState(true, true);
+    const std::optional<ControllerState> notEnrolled = daemonState(false, false);
+    const std::optional<ControllerState> notEnrolledMissing = daemonState(false, true);
+    std::optional<ControllerState> enrolledUnsaid = daemonState(true, false);
+    enrolledUnsaid->enrolled.reset();
+
+    QTest::newRow("unknown, filesets") << unknown << true << false << true;
+    QTest::newRow("unknown, locked") << unknown << false << true << true;
+    QTest::newRow("unknown, nothing") << unknown << false << false << false;
+    QTest::newRow("enrolled, filesets") << enrolled << true << false << true;
+    QTest::newRow("enrolled, locked") << enrolled << false << true << true;
+    QTest::newRow("enrolled, missing") << enrolledMissing << false << false << true;
+    QTest::newRow("enrolled, nothing") << enrolled << false << false << false;
+    QTest::newRow("not enrolled, filesets") << notEnrolled << true << false << false;
+    QTest::newRow("not enrolled, locked") << notEnrolled << false << true << false;
+    QTest::newRow("not enrolled, missing") << notEnrolledMissing << false << false << false;
+    QTest::newRow("enrolled flag absent, filesets") << enrolledUnsaid << true << false << false;
+}
+
+void TestHomeScreen::trayIconRule() {
+    QFETCH(std::optional<ControllerState>, state);
+    QFETCH(bool, hasFilesets);
+    QFETCH(bool, locked);
+    QFETCH(bool, wanted);
+    QCOMPARE(trayIconWanted(state, hasFilesets, locked), wanted);
+}
+
+void TestHomeScreen::paneSizesFollowTheWindowWidth() {
+    SplitPaneSizes panes;
+    QVERIFY(!panes.layout(0)); // not laid out yet
+    QVERIFY(panes.layout(1024));
+    QCOMPARE(panes.sidebar(), 256.0);
+    QCOMPARE(panes.list(), 512.0);
+    QCOMPARE(panes.listMinimum(), 512.0);
+
+    QVERIFY(!panes.layout(1024));
+
+    QVERIFY(panes.layout(2048));
+    QCOMPARE(panes.sidebar(), 512.0);
+    QCOMPARE(panes.list(), 1024.0);
+    QCOMPARE(panes.listMinimum(), 1024.0);
+
+    // A dragged divider: the dragged sizes are what scales with the next width.
+    panes.setSizes(300, 1748);
+    QVERIFY(panes.layout(1024));
+    QCOMPARE(panes.sidebar(), 150.0);
+    QCOMPARE(panes.list(), 874.0);
+    QCOMPARE(panes.listMinimum(), 512.0);
+}
+
+void TestHomeScreen::descriptionsBecomePlainText_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("markup around two words") << "<p><b>Hello</b> world</p>" << "Hello world";
+    QTest::newRow("only markup") << "<p><br/></p>" << "";
+    QTest::newRow("plain text") << "Just text" << "Just text";
+    QTest::newRow("named references") << "Fish &amp; chips &lt;3 &Auml;rger" << QStringLiteral("Fish & chips <3 Ärger");
+    QTest::newRow("numeric references") << "&#65;&#x42;&#128;" << QStringLiteral("AB€");
+    QTest::newRow("unknown reference stays") << "a &bogus; b" << "a &bogus; b";
+    QTest::newRow("lone ampersand and angle") << "R&D 1 < 2" << "R&D 1 < 2";
+    QTest::newRow("comment") << "a<!-- hidden -->b" << "ab";
+    QTest::newRow("head is not body") << "<html><head><title>T</title></head><body>Body</body></html>" << "Body";
+    QTest::newRow("attribute with a bracket") << "<a title=\"x>y\">link</a>" << "link";
+    QTest::newRow("script text is body text") << "<body>a<script>if (1 < 2) x();</script></body>"
+                                              << "aif (1 < 2) x();";
+    QTest::newRow("line breaks normalised") << "a\r\nb" << "a\nb";
+}
+
+void TestHomeScreen::descriptionsBecomePlainText() {
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QCOMPARE(convertHtmlToPlainString(html), text);
+}
+
+void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.sim.started());
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QVERIFY(state);
+
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(!state->isLoading());
+    QVERIFY(!state->hasError());
+    QCOMPARE(home.ui.window()->title(), QStringLiteral("Velbrook Kiosk"));
+    // Not-installed updates first, then by title.
+    QCOMPARE(shownTitles(*state), (QStringList{"System Update 14.5", "C++ Reference", "Code Editor", "Field Guide",
+                                               "Sketch Pad", "Word Processor"}));
+    QVERIFY(!home.ui.find(QStringLiteral("noConnectionMessage")));
+
+    QQuickItem* word = home.ui.find(QStringLiteral("fileset-3001"));
+    QVERIFY(word);
+    QCOMPARE(word->findChild<QQuickItem*>(QStringLiteral("filesetDescription"))->property("text").toString(),
+             QStringLiteral("Write letters & reports"));
+    QQuickItem* update = home.ui.find(QStringLiteral("fileset-3003"));
+    QVERIFY(update->findChild<QQuickItem*>(QStringLiteral("updateBadge"))->isVisible());
+    QVERIFY(update->findChild<QQuickItem*>(QStringLiteral("rebootBadge"))->isVisible());
+    QCOMPARE(update->findChild<QQuickItem*>(QStringLiteral("filesetDescription"))->property("text").toString(),
+             QStringLiteral("No Description"));
+    QQuickItem* failed = home.ui.find(QStringLiteral("fileset-3005"));
+    QVERIFY(failed->findChild<QQuickItem*>(QStringLiteral("problemBadge"))->isVisible());
+    QVERIFY(!word->findChild<QQuickItem*>(QStringLiteral("problemBadge"))->isVisible());
+    saveShot(home.ui, QStringLiteral("home"));
+}
+
+void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
+    UiFixture ui; // no daemon: the first load waits for its first state
+    QVERIFY(ui.loadApp());
+    DesktopHomeScreenState* state = homeState(ui);
+    QVERIFY(state);
+    QTRY_VERIFY(state->isLoading());
+    QCOMPARE(countText(ui), QStringLiteral("-"));
+    QVERIFY(ui.find(QStringLiteral("sidebarLoading")));
+    QVERIFY(ui.find(QStringLiteral("filesetsLoading"))->isVisible());
+    QTRY_VERIFY(ui.find(QStringLiteral("noConnectionMessage")));
+    QCOMPARE(ui.find(QStringLiteral("noConnectionMessage"))->property("status").toString(), QStringLiteral("notConnected"));
+    saveShot(ui, QStringLiteral("home-no-daemon"));
+}
+
+void TestHomeScreen::daemonStateReloadsTheCatalogue() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+
+    // An expanded entry shows the reload: every reload collapses the tree again.
+    QVERIFY(home.ui.click(QStringLiteral("Development-open")));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("Development-close")));
+    QCOMPARE(home.sim.command(QStringLiteral("status 3002 INSTALLED")), QStringLiteral("ok"));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("Development-open")));
+    QCOMPARE(state->categoriesModel()->rowCount(), 3);
+}
+
+void TestHomeScreen::bannerFollowsTheConnection_data() {
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("banner"); // empty: none
+
+    QTest::newRow("connected and enrolled") << QStringList{} << QString();
+    QTest::newRow("not enrolled") << QStringList{"enrolled off"} << QStringLiteral("notConnected");
+    QTest::newRow("daemon without server") << QStringList{"connected off"} << QStringLiteral("notConnected");
+    QTest::newRow("link to the daemon lost") << QStringList{"listen off", "drop"}
+                                             << QStringLiteral("notConnectedToORBID");
+}
+
+void TestHomeScreen::bannerFollowsTheConnection() {
+    QFETCH(QStringList, commands);
+    QFETCH(QString, banner);
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    for (const QString& command : commands)
+        QCOMPARE(home.sim.command(command), QStringLiteral("ok"));
+    const auto shownStatus = [&home] {
+        QQuickItem* message = home.ui.find(QStringLiteral("noConnectionMessage"));
+        return message && message->isVisible() ? message->property("status").toString() : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownStatus(), banner, 10000);
+}
+
+void TestHomeScreen::lockedDeviceEmptiesThePageBehindItsDialog() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    Navigator& navigator = navigatorOf(home.ui);
+
+    QCOMPARE(home.sim.command(QStringLiteral("lock on")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")),
+                              10000);
+    QTRY_VERIFY(!home.ui.find(QStringLiteral("homeBody")));
+    QVERIFY(homeState(home.ui)->bodyHidden());
+    // Further states while locked keep one dialog.
+    QCOMPARE(home.sim.command(QStringLiteral("state")), QStringLiteral("ok"));
+    QTest::qWait(300);
+    QCOMPARE(navigator.depth(), 2);
+    saveShot(home.ui, QStringLiteral("home-locked"));
+
+    QCOMPARE(home.sim.command(QStringLiteral("lock off")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(navigator.depth(), 1, 10000);
+    QTRY_VERIFY(home.ui.find(QStringLiteral("homeBody")));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("6"));
+}
+
+void TestHomeScreen::missingDeviceDialogLeavesThePage() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    Navigator& navigator = navigatorOf(home.ui);
+
+    QCOMPARE(home.sim.command(QStringLiteral("missing on")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(navigator.getCurrentRoute(),
+                              std::optional<QString>(QStringLiteral("missingDeviceModalRoute")), 10000);
+    QVERIFY(home.ui.find(QStringLiteral("homeBody")));
+    QVERIFY(!homeState(home.ui)->bodyHidden());
+
+    QCOMPARE(home.sim.command(QStringLiteral("missing off")), QStringLiteral("ok"));
+    QTRY_COMPARE_WITH_TIMEOUT(navigator.depth(), 1, 10000);
+}
+
+void TestHomeScreen::categoryTreeIsSortedAndExpands() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+
+    // "Unused" holds no fileset; names sort without regard to case.
+    QCOMPARE(treeNames(*state), (QStringList{"All Categories", "Development", "Productivity"}));
+    QVERIFY(home.ui.click(QStringLiteral("Productivity-open")));
+    QTRY_COMPARE(treeNames(*state),
+                 (QStringList{"All Categories", "Development", "Productivity", " notes", " Office Suites"}));
+    // A category without sub-categories has no caret.
+    QVERIFY(!home.ui.find(QStringLiteral("Office Suites-open"))->isVisible());
+
+    // A double click on an entry with sub-categories collapses it (and selects it).
+    QTest::mouseDClick(home.ui.window(), Qt::LeftButton, {}, home.ui.centreOf(QStringLiteral("category-Productivity")));
+    QTRY_COMPARE(treeNames(*state), (QStringList{"All Categories", "Development", "Productivity"}));
+    // Expanding again shows the sub-categories collapsed.
+    QVERIFY(home.ui.click(QStringLiteral("Productivity-open")));
+    QTRY_COMPARE(state->categoriesModel()->rowCount(), 5);
+    saveShot(home.ui, QStringLiteral("home-tree"));
+}
+
+void TestHomeScreen::categorySelectionFiltersTheGrid() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    CategoryTreeModel* tree = state->categoriesModel();
+    const auto selected = [tree](int row) { return tree->data(tree->index(row), CategoryTreeModel::SelectedRole).toBool(); };
+    QVERIFY(selected(0));
+
+    // A parent lists the filesets of its sub-categories too.
+    QVERIFY(home.ui.click(QStringLiteral("category-Productivity")));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("4"));
+    QVERIFY(!selected(0));
+    QVERIFY(selected(2));
+
+    // A sub-category is highlighted alone; its parent is not.
+    QVERIFY(home.ui.click(QStringLiteral("Productivity-open")));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("category-notes")));
+    QVERIFY(home.ui.click(QStringLiteral("category-notes")));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("2"));
+    QCOMPARE(shownTitles(*state), (QStringList{"Field Guide", "Sketch Pad"}));
+    QVERIFY(selected(3));
+    QVERIFY(!selected(2));
+    saveShot(home.ui, QStringLiteral("home-category"));
+
+    QVERIFY(home.ui.click(QStringLiteral("category-All Categories")));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("6"));
+    QVERIFY(!state->searchAndFilter().categoryFilter().value());
+    QVERIFY(selected(0));
+}
+
+void TestHomeScreen::searchWaitsForTheLastKeystroke() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    int searchChanges = 0;
+    state->searchAndFilter().searchFilter().addSubscriber(this, [&searchChanges] { ++searchChanges; });
+
+    QVERIFY(home.ui.click(QStringLiteral("searchField")));
+    typeText(home.ui, QStringLiteral("C++"));
+    // Nothing is filtered on the keystrokes themselves.
+    QCOMPARE(searchChanges, 0);
+    QCOMPARE(countText(home.ui), QStringLiteral("6"));
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("1"), 5000);
+    QCOMPARE(searchChanges, 1);
+    QCOMPARE(state->searchText(), QStringLiteral("C++"));
+    QVERIFY(home.ui.find(QStringLiteral("clearSearchTerm"))->isVisible());
+    saveShot(home.ui, QStringLiteral("home-search"));
+
+    // Searching the title only, ignoring case, pattern characters taken literally.
+    QTest::keyClick(home.ui.window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(home.ui, QStringLiteral("velbrook"));
+    QTRY_COMPARE_WITH_TIMEOUT(state->searchText(), QStringLiteral("velbrook"), 5000);
+    QCOMPARE(countText(home.ui), QStringLiteral("0"));
+    QTest::keyClick(home.ui.window(), Qt::Key_A, Qt::ControlModifier);
+    typeText(home.ui, QStringLiteral("O"));
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2"), 5000);
+
+    // The clear icon empties the field and the filter at once.
+    QVERIFY(home.ui.click(QStringLiteral("clearSearchTerm")));
+    QCOMPARE(state->searchText(), QString());
+    QCOMPARE(countText(home.ui), QStringLiteral("6"));
+    QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
+    state->searchAndFilter().searchFilter().removeSubscriber(this);
+}
+
+void TestHomeScreen::typeAndStatusFilters() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+
+    // The type control offers the types of the list, in name order.
+    QStringList labels;
+    for (const QVariant& option : state->typeOptions())
+        labels << option.toMap().value(QStringLiteral("label")).toString();
+    QCOMPARE(labels, (QStringList{"All Types", "Apps", "Books", "Updates"}));
+
+    QVERIFY(home.ui.click(QStringLiteral("typeFilter")));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("typeFilterEntry2")));
+    QVERIFY(home.ui.click(QStringLiteral("typeFilterEntry2")));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("1"));
+    QCOMPARE(shownTitles(*state), QStringList{"Field Guide"});
+    QCOMPARE(home.ui.find(QStringLiteral("typeFilter"))->property("displayText").toString(), QStringLiteral("Books"));
+    saveShot(home.ui, QStringLiteral("home-type-filter"));
+
+    state->setTypeFilter(static_cast<int>(FilesetType::all));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("6"));
+
+    QVERIFY(home.ui.click(QStringLiteral("statusFilter")));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("statusFilterEntry1")));
+    QVERIFY(home.ui.click(QStringLiteral("statusFilterEntry1")));
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("2"));
+    QCOMPARE(home.ui.find(QStringLiteral("statusFilter"))->property("displayText").toString(), QStringLiteral("Installed"));
+    // Not installed: everything else, the failed one included.
+    state->setStatusFilter(DesktopHomeScreenState::NotInstalled);
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("4"));
+    QVERIFY(shownTitles(*state).contains(QStringLiteral("Sketch Pad")));
+}
+
+void TestHomeScreen::returningFromAPageReloads() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    Navigator& navigator = navigatorOf(home.ui);
+
+    QVERIFY(home.ui.click(QStringLiteral("Development-open")));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("Development-close")));
+    QVERIFY(home.ui.click(QStringLiteral("deviceInfoEntry")));
+    QTRY_COMPARE(navigator.depth(), 2);
+    QTRY_VERIFY(home.ui.find(QStringLiteral("informationBackButton")));
+    // Still expanded while the page is above.
+    QVERIFY(home.ui.find(QStringLiteral("Development-close")));
+
+    navigator.pop();
+    QTRY_VERIFY(home.ui.find(QStringLiteral("Development-open")));
+}
+
+void TestHomeScreen::emptyCatalogueShowsNoResults() {
+    HomeUi home(fixture("empty.json"));
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("0"), 10000);
+    QQuickItem* notice = home.ui.find(QStringLiteral("noSearchResults"));
+    QVERIFY(notice && notice->isVisible());
+    QCOMPARE(homeState(home.ui)->categoriesModel()->rowCount(), 1);
+    saveShot(home.ui, QStringLiteral("home-empty"));
+}
+
+void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
+    const QString catalogue = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("catalogue-10000.json"));
+    if (!QFile::exists(catalogue)) {
+        QCOMPARE(QProcess::execute(qEnvironmentVariable("KIOSK_BIN_DIR") + QStringLiteral("/orbid-sim"),
+                                   {"--generate", "10000", "--no-icons", "--output", catalogue}),
+                 0);
+    }
+    HomeUi home(catalogue);
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("10000"), 60000);
+
+    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    QTRY_VERIFY(grid->property("count").toInt() == 10000);
+    const auto delegates = [grid] {
+        int count = 0;
+        const QQuickItem* content = grid->property("contentItem").value<QQuickItem*>();
+        for (const QQuickItem* child : content->childItems())
+            count += child->objectName().startsWith(QStringLiteral("fileset-")) && child->isVisible();
+        return count;
+    };
+    const int shown = delegates();
+    QVERIFY2(shown > 0 && shown < 100, qPrintable(QString::number(shown)));
+    saveShot(home.ui, QStringLiteral("home-10000"));
+}
+
+// The catalogue users see in the demo, at the window's default size.
+void TestHomeScreen::demoCatalogue() {
+    HomeUi home(qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tools/orbid-sim/catalogues/demo.json"));
+    QQuickItem* root = home.ui.loadApp();
+    QVERIFY(root);
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("60"), 10000);
+    QVERIFY(state->categoriesModel()->rowCount() > 1);
+    QTest::qWait(500); // icons decode off the UI thread
+    saveShot(home.ui, QStringLiteral("demo"));
+    home.ui.window()->resize(1920, 1080);
+    root->setSize(QSizeF(1920, 1080));
+    QTest::qWait(500);
+    saveShot(home.ui, QStringLiteral("demo-1920"));
+}
+
+QTEST_MAIN(TestHomeScreen)
+#include "tst_home_screen.moc"
