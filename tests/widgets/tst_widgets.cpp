@@ -8,6 +8,7 @@
 #include "screens/qml_engine_setup.h"
 #include "widgets/column_grid.h"
 #include "widgets/icon_image_provider.h"
+#include "widgets/is_phone.h"
 #include "widgets/logo.h"
 #include "widgets/open_url.h"
 #include "widgets/scrollbar_state.h"
@@ -44,6 +45,7 @@ private slots:
     void errorSnackBarStays();
     void snackBarsQueueOneAfterAnother();
     void closingAWaitingSnackBarDropsIt();
+    void snackBarAboveAModalDialogTakesItsClose();
 
     void borderedBoxSides_data();
     void borderedBoxSides();
@@ -64,6 +66,8 @@ private slots:
     void refusedLinkShowsCouldNotLaunchOnly();
     void invalidUriThroughTheDesktopService_data();
     void invalidUriThroughTheDesktopService();
+
+    void phoneTestWaitsForTheViewToHaveASize();
 
 private:
     std::unique_ptr<test::ScratchHome> m_home;
@@ -339,6 +343,21 @@ void TestWidgets::closingAWaitingSnackBarDropsIt() {
     const SnackBarMessenger& messenger = SnackBarMessenger::of(root);
     QCOMPARE(messenger.text(), QStringLiteral("third"));
     QVERIFY(third.isPending());
+}
+
+void TestWidgets::snackBarAboveAModalDialogTakesItsClose() {
+    Ui ui;
+    QQuickItem* root = ui.load(R"(Item {
+        Popup { objectName: "dialog"; modal: true; visible: true; anchors.centerIn: parent; width: 300; height: 200 }
+        SnackBarHost {}
+    })");
+    QVERIFY(root);
+    QTRY_VERIFY(ui.findObject(QStringLiteral("dialog"))->property("opened").toBool());
+    showSnackBar(root, QStringLiteral("Verification Failed"), SnackBarType::error);
+    QTest::qWait(300);
+    QVERIFY(ui.click(QStringLiteral("snackBarClose")));
+    QVERIFY(!SnackBarMessenger::of(root).showing());
+    QVERIFY(ui.findObject(QStringLiteral("dialog"))->property("visible").toBool());
 }
 
 void TestWidgets::borderedBoxSides_data() {
@@ -740,6 +759,18 @@ void TestWidgets::invalidUriThroughTheDesktopService() {
     const SnackBarMessenger& messenger = SnackBarMessenger::of(screen.get());
     QTRY_VERIFY(messenger.showing());
     QCOMPARE(messenger.text(), "Could not launch " + url);
+}
+
+void TestWidgets::phoneTestWaitsForTheViewToHaveASize() {
+    QQuickWindow view;
+    view.resize(0, 0);
+    std::optional<bool> isPhone;
+    [](std::optional<bool>& out) -> QCoro::Task<> { out = co_await getIsPhoneAsync(); }(isPhone);
+    QTest::qWait(200);
+    QVERIFY(!isPhone);
+    view.resize(400, 300);
+    QTRY_VERIFY(isPhone);
+    QCOMPARE(*isPhone, false);
 }
 
 QTEST_MAIN(TestWidgets)

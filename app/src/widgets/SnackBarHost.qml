@@ -25,36 +25,35 @@ Item {
     }
     Component.onCompleted: takeCurrent()
 
-    Rectangle {
+    // A popup of its own, stacked above the dialogs' popups: a modal dialog blocks presses on
+    // everything below it, and the bar's close icon must stay usable.
+    Popup {
         id: bar
 
-        objectName: "snackBar"
-        // The overlay lies above the pages and the dialogs' popups. Taken from the host, which is in
-        // the window by the time it matters (the bar itself is not once it has left the host).
+        // The window's overlay, taken from the host, which is in the window when it matters.
         parent: host.Overlay.overlay
         z: 1000
-        anchors.left: parent ? parent.left : undefined
-        anchors.right: parent ? parent.right : undefined
-        anchors.bottom: parent ? parent.bottom : undefined
-        anchors.leftMargin: 15
-        anchors.rightMargin: 15
-        anchors.bottomMargin: 10
-        height: Math.max(48, content.implicitHeight)
-        radius: 8
-        color: host.shownError ? Theme.colors.error : Theme.colors.success
-        opacity: SnackBarMessenger.showing ? 1 : 0
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: 250 } }
+        x: 15
+        y: parent ? parent.height - height - 10 : 0
+        width: parent ? parent.width - 30 : 0
+        padding: 0
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        // A bar shown before the host is in a window opens once it is.
+        visible: SnackBarMessenger.showing && host.Window.window !== null
 
-        // Swallows presses so that nothing below the bar reacts to them.
-        MouseArea { anchors.fill: parent }
+        enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 250 } }
+        exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 250 } }
 
-        RowLayout {
-            id: content
+        background: Rectangle {
+            objectName: "snackBar"
+            implicitHeight: 48
+            radius: 8
+            color: host.shownError ? Theme.colors.error : Theme.colors.success
+        }
 
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 4
+        contentItem: RowLayout {
             spacing: 8
 
             Text {
@@ -62,7 +61,8 @@ Item {
                 Layout.fillWidth: true
                 topPadding: 14
                 bottomPadding: 14
-                leftPadding: 8
+                // 16 inside the bar, then the text's own inset of 8.
+                leftPadding: 24
                 text: host.shownText
                 color: "white"
                 font.family: Theme.fontFamily
@@ -74,6 +74,7 @@ Item {
                 objectName: "snackBarClose"
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
+                Layout.rightMargin: 4
                 Accessible.role: Accessible.Button
                 Accessible.name: Texts.t.close
 
