@@ -214,6 +214,10 @@ void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
     QCOMPARE(shownTitles(*state), (QStringList{"System Update 14.5", "C++ Reference", "Code Editor", "Field Guide",
                                                "Sketch Pad", "Word Processor"}));
     QVERIFY(!home.ui.find(QStringLiteral("noConnectionMessage")));
+    // Something to offer on an enrolled device: the tray icon is wanted.
+    auto* appState = home.ui.findObject(QStringLiteral("homeState"))->property("appState").value<KioskAppState*>();
+    QVERIFY(appState);
+    QTRY_VERIFY(appState->tray().visible());
 
     QQuickItem* word = home.ui.find(QStringLiteral("fileset-3001"));
     QVERIFY(word);
@@ -472,6 +476,8 @@ void TestHomeScreen::emptyCatalogueShowsNoResults() {
     QQuickItem* notice = home.ui.find(QStringLiteral("noSearchResults"));
     QVERIFY(notice && notice->isVisible());
     QCOMPARE(homeState(home.ui)->categoriesModel()->rowCount(), 1);
+    // Nothing to offer and the device neither locked nor missing: no tray icon.
+    QTRY_VERIFY(!homeState(home.ui)->appState()->tray().visible());
     saveShot(home.ui, QStringLiteral("home-empty"));
 }
 

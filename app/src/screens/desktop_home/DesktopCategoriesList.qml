@@ -1,16 +1,13 @@
 import QtQuick
-import QtQuick.Controls
 import Velbrook.Kiosk
 
 // The category tree: scrolls both ways, and every highlight row spans the whole scrollable width.
-Flickable {
+MultiScrollbar {
     id: list
 
     required property DesktopHomeScreenState home
 
     objectName: "categoriesList"
-    clip: true
-    boundsBehavior: Flickable.StopAtBounds
     contentWidth: width + home.sidebarScrollWidth
     contentHeight: Math.max(height, column.height + 44)
 
@@ -39,7 +36,4 @@ Flickable {
             }
         }
     }
-
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
 }

@@ -53,7 +53,7 @@ Item {
             onLocked: list.home.showLockedModal()
         }
 
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: CustomScrollbar { flickable: grid }
     }
 
     // Nothing matches (or nothing is offered).
