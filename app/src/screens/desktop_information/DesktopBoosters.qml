@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// The configured boosters, numbered; a note when there are none.
+ColumnLayout {
+    id: boosters
+
+    // "1. host:port", ...
+    property var addresses: []
+
+    objectName: "boosters"
+    spacing: 8
+    Layout.fillWidth: true
+
+    Text {
+        objectName: "noBoosters"
+        visible: boosters.addresses.length === 0
+        text: Texts.t.boostersNotConfigured
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textSizes.bodyMedium
+        color: Theme.colors.onSurfaceVariant
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+    }
+
+    Repeater {
+        model: boosters.addresses
+
+        Text {
+            required property string modelData
+            required property int index
+            objectName: "booster-" + index
+            text: modelData
+            elide: Text.ElideRight
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSizes.bodyMedium
+            font.weight: 600
+            color: Theme.colors.textDark
+            Layout.fillWidth: true
+        }
+    }
+}

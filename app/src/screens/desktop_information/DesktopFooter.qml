@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// The reporting notice and the link to the vendor's privacy policy.
+BorderedBox {
+    id: footer
+
+    signal privacyPolicyClicked()
+
+    objectName: "informationFooter"
+
+    child: Item {
+        implicitWidth: row.implicitWidth + 32
+        implicitHeight: row.implicitHeight + 32
+
+        RowLayout {
+            id: row
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 24
+
+            Text {
+                text: Texts.t.reportingNotice
+                wrapMode: Text.Wrap
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.bodyMedium
+                font.weight: Font.Light
+                color: Theme.colors.textDark
+                Layout.fillWidth: true
+            }
+
+            RowLayout {
+                spacing: 8
+
+                Icon {
+                    name: "license"
+                    size: 24
+                    color: Theme.colors.primary
+                }
+
+                Text {
+                    text: Texts.t.privacyPolicy
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.underline: true
+                    color: Theme.colors.primary
+
+                    MouseArea {
+                        objectName: "privacyPolicyLink"
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        Accessible.role: Accessible.Link
+                        Accessible.name: parent.text
+                        onClicked: footer.privacyPolicyClicked()
+                    }
+                }
+            }
+        }
+    }
+}

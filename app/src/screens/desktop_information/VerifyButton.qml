@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import Velbrook.Kiosk
+
+// "Verify Device": asks the daemon to verify this device, at most once per opening of the screen.
+Button {
+    id: button
+
+    required property DesktopInformationState information
+
+    objectName: "verifyButton"
+    implicitWidth: Math.max(188, contentItem.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: 40
+    leftPadding: 20
+    rightPadding: 20
+    hoverEnabled: true
+    enabled: information.verifyEnabled
+    text: information.verifyCaption
+    Accessible.name: text
+    onClicked: information.verify()
+
+    contentItem: Text {
+        text: button.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.textSizes.labelLarge
+        font.weight: Font.DemiBold
+        color: button.enabled ? Theme.colors.raisedButtonForeground : Theme.colors.raisedButtonDisabledForeground
+    }
+
+    background: Rectangle {
+        radius: Theme.raisedButtonRadius
+        color: button.enabled ? Theme.colors.raisedButtonBackground : Theme.colors.raisedButtonDisabledBackground
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: "white"
+            opacity: button.down ? 0.16 : button.hovered ? 0.08 : 0
+        }
+    }
+}

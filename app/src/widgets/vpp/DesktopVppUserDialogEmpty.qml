@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// What the VPP popover shows while there is neither an invitation nor a retired membership.
+Item {
+    objectName: "vppDialogEmpty"
+    implicitWidth: 200
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        width: 200
+        anchors.centerIn: parent
+        spacing: 8
+
+        Icon {
+            objectName: "noVppInvitationsIcon"
+            name: "table-of-contents"
+            size: 48
+            color: Theme.colors.onSurfaceVariant
+            Accessible.name: "noVppInvitationsIcon"
+            Layout.alignment: Qt.AlignHCenter
+        }
+
+        Text {
+            text: Texts.t.noPendingInvitations
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSizes.bodyLarge
+            font.weight: Font.Bold
+            color: Theme.colors.textDark
+            Layout.fillWidth: true
+        }
+
+        Text {
+            text: Texts.t.noPendingInvitesForOrganizations
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSizes.bodyMedium
+            color: Theme.colors.onSurfaceVariant
+            Layout.fillWidth: true
+        }
+    }
+}

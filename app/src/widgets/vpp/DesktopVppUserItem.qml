@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// One waiting invitation: the organisation and "Join". A press anywhere on the row opens the
+// invitation link.
+AbstractButton {
+    id: item
+
+    // {organizationName, inviteUrl}
+    required property var organization
+    signal join(string url)
+
+    objectName: "vppInvitation-" + organization.organizationName
+    implicitHeight: 44
+    hoverEnabled: true
+    leftPadding: 8
+    rightPadding: 8
+    Accessible.name: organization.organizationName
+    onClicked: item.join(organization.inviteUrl)
+
+    background: Rectangle {
+        radius: 8
+        color: item.down ? Theme.colors.boxBackground : item.hovered ? Qt.rgba(0, 0, 0, 0.03) : "transparent"
+    }
+
+    contentItem: RowLayout {
+        spacing: 12
+
+        OverflowingText {
+            text: item.organization.organizationName
+            font.pixelSize: Theme.textSizes.bodyLarge
+            color: Theme.colors.textDark
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+        }
+
+        Rectangle {
+            implicitWidth: joinText.implicitWidth + 24
+            implicitHeight: 28
+            radius: 4
+            color: Theme.colors.primary
+            border.color: Theme.colors.primary
+            Layout.alignment: Qt.AlignVCenter
+
+            Text {
+                id: joinText
+                anchors.centerIn: parent
+                text: Texts.t.join
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.bodyMedium
+                font.weight: Font.DemiBold
+                color: "white"
+            }
+        }
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// One retired membership: the organisation and "Retired". Not clickable.
+Item {
+    id: item
+
+    // {organizationName, inviteUrl}
+    required property var organization
+
+    objectName: "vppRetired-" + organization.organizationName
+    implicitHeight: 44
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 12
+
+        OverflowingText {
+            text: item.organization.organizationName
+            font.pixelSize: Theme.textSizes.bodyLarge
+            color: Theme.colors.textDark
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+        }
+
+        Text {
+            text: Texts.t.retired
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.textSizes.bodyMedium
+            font.weight: Font.DemiBold
+            color: Theme.colors.attention
+            Layout.alignment: Qt.AlignVCenter
+        }
+    }
+}
