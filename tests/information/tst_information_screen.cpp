@@ -355,6 +355,7 @@ void TestInformationScreen::companyAndPrivacyLinksOpen() {
     QVERIFY(m_ui->click("companyEmailLink"));
     QQuickItem* content = m_ui->find("informationContent");
     content->setProperty("contentY", content->property("contentHeight").toReal() - content->height());
+    savePicture("information_footer");
     QVERIFY(m_ui->click("privacyPolicyLink"));
     QTRY_COMPARE(m_ui->openedUrls().opened,
                  QStringList({"tel:+49%2040%20123456", "mailto:it-help@velbrook-logistics.example",
