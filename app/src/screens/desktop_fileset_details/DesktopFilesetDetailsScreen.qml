@@ -8,19 +8,20 @@ import Velbrook.Kiosk
 Item {
     id: screen
 
-    required property var filesetId
+    // Set by pushDetailPage when the page is pushed.
+    property var filesetId: -1
 
     objectName: "filesetDetailsScreen"
 
     DesktopFilesetDetailsState {
-        id: state
+        id: detailsState
         filesetId: screen.filesetId
     }
 
     ConnectionWatcher { id: connection }
 
     // The page is leaving: late results are dropped from now on.
-    StackView.onDeactivating: state.dispose()
+    StackView.onDeactivating: detailsState.dispose()
 
     ColumnLayout {
         anchors.fill: parent
@@ -28,7 +29,7 @@ Item {
 
         DetailsAppBar {
             Layout.fillWidth: true
-            detailsState: state
+            detailsState: detailsState
         }
 
         NoConnectionMessage {
@@ -54,19 +55,19 @@ Item {
             BusyIndicator {
                 objectName: "detailsLoading"
                 anchors.centerIn: parent
-                running: state.isLoading
-                visible: state.isLoading
+                running: detailsState.isLoading
+                visible: detailsState.isLoading
             }
 
             FilesetDetails {
                 anchors.fill: parent
-                visible: !state.isLoading && !state.hasError && state.hasDetails
-                detailsState: state
+                visible: !detailsState.isLoading && !detailsState.hasError && detailsState.hasDetails
+                detailsState: detailsState
             }
 
             FailedToLoadData {
                 anchors.centerIn: parent
-                visible: !state.isLoading && state.hasError
+                visible: !detailsState.isLoading && detailsState.hasError
             }
         }
     }

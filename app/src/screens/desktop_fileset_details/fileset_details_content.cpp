@@ -46,8 +46,9 @@ QString DescriptionText::foldedView() const {
 }
 
 QString formatReleaseDate(const QDateTime& releaseDate) {
+    // The pattern "d MMM y" ("14 May 2024"): Qt spells the full year "yyyy", a lone "y" is literal.
     static const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
-    return usEnglish.toString(releaseDate.date(), QStringLiteral("d MMM y"));
+    return usEnglish.toString(releaseDate.date(), QStringLiteral("d MMM yyyy"));
 }
 
 FilesetStatusDisplay filesetStatusDisplay(const FilesetModelBase& fileset) {

@@ -7,7 +7,7 @@ import Velbrook.Kiosk
 // are left undefined take the theme's raised-button colours. A disabled button swallows clicks, so
 // a press on it never reaches the list item behind it.
 //
-//   FilesetAction { text: Texts.t.reinstall; icon: "reset"; onActivated: state.reinstall() }
+//   FilesetAction { text: Texts.t.reinstall; icon: "reset"; onActivated: detailsState.reinstall() }
 Item {
     id: action
 

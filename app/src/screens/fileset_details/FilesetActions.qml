@@ -27,7 +27,6 @@ Item {
 
     signal locked()
 
-    readonly property alias state: actionsState
 
     objectName: "action-" + actionsState.filesetId
     implicitWidth: actionsState.controlKind === "progress" ? progress.implicitWidth

@@ -18,8 +18,9 @@ Image {
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: true
-    source: iconUrl.length > 0 ? iconUrl
-          : iconData && iconData.byteLength > 0 ? FilesetIcons.sourceFor(iconData)
-          : fallback
+    // Empty when there are no bytes.
+    readonly property url dataSource: iconData ? FilesetIcons.sourceFor(iconData) : ""
+
+    source: iconUrl.length > 0 ? iconUrl : dataSource.toString().length > 0 ? dataSource : fallback
     onStatusChanged: if (status === Image.Error) source = fallback
 }

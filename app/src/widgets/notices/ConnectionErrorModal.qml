@@ -10,7 +10,7 @@ DialogFrame {
     objectName: "connectionErrorModal"
     implicitWidth: Math.min(432, message.implicitWidth) + leftPadding + rightPadding
 
-    ConnectionErrorModalState { id: state }
+    ConnectionErrorModalState { id: modalState }
 
     RowLayout {
         spacing: 12
@@ -31,7 +31,7 @@ DialogFrame {
     Text {
         id: message
         objectName: "connectionErrorText"
-        text: state.text
+        text: modalState.text
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
         font.pixelSize: Theme.textSizes.bodyLarge
@@ -43,7 +43,7 @@ DialogFrame {
 
     DialogButton {
         objectName: "connectionErrorOk"
-        text: state.okText
+        text: modalState.okText
         Layout.topMargin: 24
         Layout.alignment: Qt.AlignRight
         onClicked: Navigator.popRouteOf(modal)

@@ -15,14 +15,14 @@ DialogFrame {
     implicitWidth: 432 + leftPadding + rightPadding
 
     LockedDeviceModalState {
-        id: state
+        id: modalState
         isMissing: content.isMissing
     }
 
     RowLayout {
         spacing: 12
         Icon {
-            name: state.icon
+            name: modalState.icon
             size: 32
             color: Theme.colors.primary
             Accessible.role: Accessible.Graphic
@@ -30,7 +30,7 @@ DialogFrame {
         }
         Text {
             objectName: "lockedModalTitle"
-            text: state.title
+            text: modalState.title
             font.family: Theme.fontFamily
             font.pixelSize: Theme.textSizes.titleLarge
             font.bold: true
@@ -40,7 +40,7 @@ DialogFrame {
 
     Text {
         objectName: "lockedModalMainText"
-        text: state.mainText
+        text: modalState.mainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignJustify
         font.family: Theme.fontFamily
@@ -52,9 +52,9 @@ DialogFrame {
 
     Text {
         objectName: "lockedModalPhone"
-        visible: state.contactPhone.length > 0
+        visible: modalState.contactPhone.length > 0
         textFormat: Text.StyledText
-        text: state.phoneLabel + " <a href=\"tel\">" + state.contactPhone + "</a>"
+        text: modalState.phoneLabel + " <a href=\"tel\">" + modalState.contactPhone + "</a>"
         linkColor: Theme.colors.primary
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
@@ -62,15 +62,15 @@ DialogFrame {
         color: Theme.colors.onSurfaceVariant
         Layout.topMargin: 12
         Layout.fillWidth: true
-        onLinkActivated: state.callContactPhone()
+        onLinkActivated: modalState.callContactPhone()
 
         HoverHandler { cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor }
     }
 
     Text {
         objectName: "lockedModalClosingText"
-        visible: state.closingText.length > 0
-        text: state.closingText
+        visible: modalState.closingText.length > 0
+        text: modalState.closingText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignJustify
         font.family: Theme.fontFamily
