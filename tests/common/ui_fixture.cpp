@@ -88,7 +88,7 @@ QCoro::Task<> RecordingNotificationsService::cancelNotification(int id) {
 }
 
 QCoro::Task<QList<int>> RecordingNotificationsService::getActiveNotifications() {
-    co_return active;
+    co_return QList<int>(active); // a copy: QCoro moves from an lvalue it returns
 }
 
 void RecordingNotificationsService::click(int id) {

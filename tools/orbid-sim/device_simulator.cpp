@@ -56,7 +56,9 @@ QJsonArray DeviceSimulator::userNotifications() const {
             list.append(QJsonObject{
                 {"messageId", notification.messageId},
                 {"jsonMessage",
-                 QString::fromUtf8(QJsonDocument(notification.message).toJson(QJsonDocument::Compact))}});
+                 notification.rawMessage.isEmpty()
+                     ? QString::fromUtf8(QJsonDocument(notification.message).toJson(QJsonDocument::Compact))
+                     : notification.rawMessage}});
         }
     }
     return list;
@@ -185,9 +187,10 @@ QString DeviceSimulator::setFilesetStatus(int revisionId, const QString& status)
     return {};
 }
 
-int DeviceSimulator::addNotification(QJsonObject message) {
-    int messageId = message.take("messageId").toInt();
-    if (messageId <= 0) {
+qint64 DeviceSimulator::addNotification(QJsonObject message) {
+    qint64 messageId = message.take("messageId").toInteger();
+    const QString rawMessage = message.take("jsonMessage").toString();
+    if (messageId == 0) {
         messageId = 1;
         for (const Notification& notification : m_notifications)
             messageId = std::max(messageId, notification.messageId + 1);
@@ -198,18 +201,18 @@ int DeviceSimulator::addNotification(QJsonObject message) {
             QDateTime::currentDateTimeUtc().addSecs(qint64(seconds.toDouble())).toString(Qt::ISODate);
     }
     m_notifications.removeIf([messageId](const Notification& n) { return n.messageId == messageId; });
-    m_notifications.append({messageId, message});
+    m_notifications.append({messageId, message, rawMessage});
     emit notificationsChanged();
     return messageId;
 }
 
-DeviceSimulator::Notification* DeviceSimulator::findNotification(int messageId) {
+DeviceSimulator::Notification* DeviceSimulator::findNotification(qint64 messageId) {
     const auto it = std::find_if(m_notifications.begin(), m_notifications.end(),
                                  [messageId](const Notification& n) { return n.messageId == messageId; });
     return it == m_notifications.end() ? nullptr : &*it;
 }
 
-QString DeviceSimulator::acknowledgeNotification(int messageId) {
+QString DeviceSimulator::acknowledgeNotification(qint64 messageId) {
     Notification* notification = findNotification(messageId);
     if (!notification)
         return QStringLiteral("unknown notification %1").arg(messageId);

@@ -26,12 +26,13 @@ public:
 
     // Each returns an empty text on success, otherwise why it did nothing.
     QString startAction(FilesetAction action, int revisionId);
-    QString acknowledgeNotification(int messageId);
+    QString acknowledgeNotification(qint64 messageId);
     void setStateValue(const QString& key, const QJsonValue& value);
     QString scriptOutcome(int revisionId, const ScriptedOutcome& outcome);
     QString setFilesetStatus(int revisionId, const QString& status);
-    // Returns the new notification's id; the message may carry its own "messageId".
-    int addNotification(QJsonObject message);
+    // Returns the new notification's id; the message may carry its own "messageId" (any integer,
+    // to test the kiosk's range check) and a "jsonMessage" text sent instead of the encoded object.
+    qint64 addNotification(QJsonObject message);
     QString expireNotification(int messageId);
     QString withdrawNotification(int messageId);
     void setClientStatusValue(const QString& key, const QJsonValue& value);
@@ -52,8 +53,9 @@ private:
         quint64 serial; // tells a stale timer shot from one of a later playback of the same fileset
     };
     struct Notification {
-        int messageId;
+        qint64 messageId;
         QJsonObject message;
+        QString rawMessage; // sent as it is when not empty
         bool acknowledged = false;
     };
 
@@ -61,7 +63,7 @@ private:
     QList<Step> stepsFor(FilesetAction action, int revisionId);
     void advance(int revisionId);
     void applyStep(int revisionId, const Step& step);
-    Notification* findNotification(int messageId);
+    Notification* findNotification(qint64 messageId);
 
     QJsonObject m_controllerState;
     QJsonObject m_clientStatus;

@@ -123,7 +123,7 @@ void KioskServer::handleMessage(QTcpSocket* socket, const QJsonObject& message) 
         send(socket, QStringLiteral("getUserNotificationsResp"),
              QJsonObject{{"notifications", m_device.userNotifications()}, {"requestId", requestId}});
     } else if (type == QLatin1String("ackUserNotificationReq")) {
-        const int messageId = body["messageId"].toInt();
+        const qint64 messageId = body["messageId"].toInteger();
         const QString problem = m_device.acknowledgeNotification(messageId);
         logLine(QStringLiteral("kiosk: ackUserNotificationReq messageId=%1 username=%2%3")
                     .arg(messageId)

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velbrook.Kiosk
+
+// The top row of a notification dialog: the notification icon, the title (two lines at most,
+// the full title as a tooltip when cut) and the close icon.
+RowLayout {
+    id: row
+
+    property string title
+
+    signal closeClicked()
+
+    spacing: 12
+
+    Icon {
+        name: "notification"
+        size: 24
+        color: Theme.colors.primary
+        Layout.alignment: Qt.AlignTop
+    }
+
+    OverflowingText {
+        objectName: "notificationDialogTitle"
+        text: row.title
+        maxLines: 2
+        shrinkToText: true
+        font.family: Theme.fontFamily
+        font.pixelSize: 20
+        font.weight: 600
+        color: Theme.colors.onSurface
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignVCenter
+    }
+
+    AbstractButton {
+        objectName: "notificationDialogClose"
+        implicitWidth: 24
+        implicitHeight: 24
+        hoverEnabled: true
+        Accessible.name: Texts.t.close
+        Layout.alignment: Qt.AlignTop
+        onClicked: row.closeClicked()
+
+        contentItem: Icon {
+            name: "close"
+            size: 24
+            color: Theme.colors.onSurface
+        }
+        background: Rectangle {
+            radius: 12
+            color: Theme.colors.onSurface
+            opacity: parent.down ? 0.12 : parent.hovered ? 0.06 : 0
+        }
+    }
+}
