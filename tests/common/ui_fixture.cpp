@@ -7,6 +7,7 @@
 #include <QQmlComponent>
 #include <QSslConfiguration>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QCoro/QCoroTask>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -51,12 +52,17 @@ void collect(QObject* object, const QString& name, QObject*& found) {
         found = object;
         return;
     }
-    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item) {
         for (QQuickItem* child : item->childItems())
             collect(child, name, found);
     }
-    for (QObject* child : object->children())
-        collect(child, name, found);
+    // Most visual children are object children too; walking them twice doubles the work at every level.
+    for (QObject* child : object->children()) {
+        auto* childItem = qobject_cast<QQuickItem*>(child);
+        if (!item || !childItem || childItem->parentItem() != item)
+            collect(child, name, found);
+    }
 }
 
 } // namespace
@@ -179,6 +185,8 @@ QObject* UiFixture::findObject(const QString& objectName) {
 }
 
 QPoint UiFixture::centreOf(const QString& objectName) {
+    // A list lays out new delegates in its next polish; until then they sit at the origin.
+    QQuickTest::qWaitForPolish(m_window.get());
     const QQuickItem* item = find(objectName);
     if (!item)
         return {};
