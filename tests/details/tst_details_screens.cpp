@@ -42,6 +42,8 @@ private slots:
     void uninstallAsksFirst();
     void reinstallButtonSendsTheRequest();
     void goToAppStoreOpensTheStore();
+    void splitButtonFitsItsLabel_data();
+    void splitButtonFitsItsLabel();
 
     void pressWhileDisconnectedOpensTheConnectionDialog_data();
     void pressWhileDisconnectedOpensTheConnectionDialog();
@@ -375,6 +377,45 @@ void TestDetailsScreens::goToAppStoreOpensTheStore() {
     QCOMPARE(m_ui->find("goToAppStoreButton")->width(), 175.0);
     QVERIFY(m_ui->click("goToAppStoreButton"));
     QTRY_COMPARE(m_ui->openedUrls().opened, QStringList{"https://apps.apple.com/app/id1400005244"});
+}
+
+void TestDetailsScreens::splitButtonFitsItsLabel_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("Install with its icon") << "Install" << "download" << false;
+    QTest::newRow("Uninstall without an icon") << "Uninstall" << "" << false;
+    QTest::newRow("longer than the cap") << "Installation anfordern und abwarten" << "download" << true;
+}
+
+// The button is as wide as its label needs, up to 138 pixels; only a label beyond that is cut.
+void TestDetailsScreens::splitButtonFitsItsLabel() {
+    QFETCH(QString, label);
+    QFETCH(QString, icon);
+    QFETCH(bool, cut);
+    QQuickItem* root = m_ui->load(QStringLiteral(R"(Item {
+        SplitButton {
+            objectName: "testSplit"
+            text: "%1"
+            icon: "%2"
+            actions: [{ text: "Reinstall", icon: "reset" }]
+        }
+    })").arg(label, icon).toUtf8());
+    QVERIFY(root);
+    QQuickItem* split = m_ui->find("testSplit");
+    QQuickItem* text = m_ui->find("splitButtonLabel");
+    QVERIFY(split && text);
+    QTRY_VERIFY(split->width() > 0);
+    // The label lies inside its half of the button, whole unless cut with an ellipsis.
+    const QQuickItem* main = m_ui->find("splitButtonMain");
+    QVERIFY(text->mapToItem(main, QPointF(text->width(), 0)).x() <= main->width());
+    QCOMPARE(text->property("truncated").toBool(), cut);
+    QVERIFY(split->width() <= 138);
+    if (cut)
+        QCOMPARE(split->width(), 138.0);
+    // The menu button keeps its place at the right end.
+    const QQuickItem* menu = m_ui->find("split-button-actions-button");
+    QCOMPARE(menu->mapToItem(split, QPointF(menu->width(), 0)).x(), split->width() - 1);
 }
 
 void TestDetailsScreens::pressWhileDisconnectedOpensTheConnectionDialog_data() {

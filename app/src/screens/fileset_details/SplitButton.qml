@@ -20,9 +20,13 @@ Rectangle {
     signal actionChosen(int index)
 
     readonly property color mainForeground: isSecondary ? Theme.colors.onSurface : "white"
+    readonly property int maximumWidth: 138
+    readonly property int menuButtonWidth: 28
 
     objectName: "splitButton"
-    implicitWidth: Math.min(138, mainButton.implicitWidth + 1 + menuButton.implicitWidth + 2)
+    // Border, main button, divider, menu button, border; only a label too long for the cap is cut.
+    // Whole pixels: layouts round widths down, which would cut a label's last fraction of a pixel.
+    implicitWidth: Math.min(maximumWidth, Math.ceil(1 + mainButton.implicitWidth + 1 + menuButtonWidth + 1))
     implicitHeight: 32
     radius: 8
     border.width: 1
@@ -57,7 +61,9 @@ Rectangle {
                          : split.isSecondary ? Theme.colors.secondary : "white"
                 }
                 Text {
-                    Layout.maximumWidth: 138 - 30 - 16 - (split.icon.length > 0 ? 20 : 0)
+                    objectName: "splitButtonLabel"
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: split.text
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
@@ -100,7 +106,7 @@ Rectangle {
         AbstractButton {
             id: menuButton
             objectName: "split-button-actions-button"
-            Layout.preferredWidth: 28
+            Layout.preferredWidth: split.menuButtonWidth
             Layout.fillHeight: true
             hoverEnabled: true
             topPadding: 6
