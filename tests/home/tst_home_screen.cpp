@@ -40,6 +40,8 @@ private slots:
     void typeAndStatusFilters();
     void returningFromAPageReloads();
     void emptyCatalogueShowsNoResults();
+    void vppCheckAtStart_data();
+    void vppCheckAtStart();
     void largeCatalogueCreatesOnlyVisibleItems();
     void demoCatalogue();
 
@@ -479,6 +481,42 @@ void TestHomeScreen::emptyCatalogueShowsNoResults() {
     // Nothing to offer and the device neither locked nor missing: no tray icon.
     QTRY_VERIFY(!homeState(home.ui)->appState()->tray().visible());
     saveShot(home.ui, QStringLiteral("home-empty"));
+}
+
+void TestHomeScreen::vppCheckAtStart_data() {
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<QString>("mode"); // how the management server answers
+    QTest::addColumn<bool>("badge");
+    QTest::addColumn<bool>("failedToLoad");
+
+    QTest::newRow("an invitation") << "home.json" << "ok" << true << false;
+    QTest::newRow("check fails, filesets listed") << "home.json" << "error" << false << false;
+    QTest::newRow("check fails, empty catalogue") << "empty.json" << "error" << false << true;
+}
+
+// The home screen runs the first invitation check itself; its failure matters only when there is
+// nothing else to show.
+void TestHomeScreen::vppCheckAtStart() {
+    QFETCH(QString, catalogue);
+    QFETCH(QString, mode);
+    QFETCH(bool, badge);
+    QFETCH(bool, failedToLoad);
+    HomeUi home(fixture(catalogue));
+    QCOMPARE(home.sim.command(QStringLiteral("web users-to-invite ") + mode), QStringLiteral("ok"));
+    // The check at the start is made only once the daemon has told its state.
+    QVERIFY(home.ui.waitForState());
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE(home.sim.output().count(QStringLiteral("/users-to-invite")), 1);
+    const auto shown = [&home](const QString& name) {
+        QQuickItem* item = home.ui.find(name);
+        return item && item->isVisible();
+    };
+    QTRY_COMPARE(shown(QStringLiteral("vppBadge")), badge);
+    QTRY_COMPARE(homeState(home.ui)->hasError(), failedToLoad);
+    QTest::qWait(200);
+    QCOMPARE(shown(QStringLiteral("vppBadge")), badge);
+    QCOMPARE(homeState(home.ui)->hasError(), failedToLoad);
+    QVERIFY(shown(QStringLiteral("vppUserDialogButton")));
 }
 
 void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {

@@ -102,7 +102,7 @@ void TestVppInvitations::cleanup() {
 }
 
 std::unique_ptr<VppInvitationCheck> TestVppInvitations::makeCheck(std::chrono::milliseconds interval) {
-    return std::make_unique<VppInvitationCheck>(m_ui->api(), invites(), m_windowManager.get(),
+    return std::make_unique<VppInvitationCheck>(m_ui->api(), invites(), [this] { return m_windowManager.get(); },
                                                 [this] { return m_catalogueEmpty; }, interval);
 }
 

@@ -154,6 +154,7 @@ private slots:
     void pendingRequestsAnswerBeforeWait();
     void pendingRequestsUnknownId();
     void pendingRequestsTimeOutAndDropLateAnswer();
+    void pendingRequestsOutliveTheirOwner();
     void pendingRequestsWrongResponseType();
     void pendingRequestIdsIncreaseAcrossInstances();
 
@@ -385,6 +386,18 @@ void TestRequests::pendingRequestsTimeOutAndDropLateAnswer() {
         QCOMPARE(e.toString(), QStringLiteral("ServerApiException: Timeout"));
     }
     QVERIFY_THROWS_EXCEPTION(RequestNotFoundException, pending.handleResponse(id, StatusReply{}));
+}
+
+void TestRequests::pendingRequestsOutliveTheirOwner() {
+    auto pending = std::make_unique<PendingRequests>(50ms);
+    const int id = pending->newRequest();
+    auto wait = pending->waitForResponse<StatusReply>(id);
+    QVERIFY(!wait.isReady());
+    // The session and its requests go away while the wait is still on.
+    pending.reset();
+
+    const auto outcome = finish(wait);
+    QVERIFY2(holds<ServerApiTimeoutException>(outcome.error), qPrintable(describe(outcome.error)));
 }
 
 void TestRequests::pendingRequestsWrongResponseType() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The kiosk's frame against the daemon simulator, with the user notifications wired into the
-// home screen's state the way the home screen wires them.
+// The kiosk's frame against the daemon simulator, with a handle on the home screen's user
+// notifications.
 //
 //   NotificationsUi app(QStringLiteral("catalogue.json"));
 //   app.sim.command(R"(notify add {"messageId": 7, "title": "Hello"})");
@@ -13,7 +13,6 @@
 #include "screens/navigation_utils.h"
 #include "widgets/notifications/user_notifications.h"
 
-#include <QCoro/QCoroTask>
 #include <QTest>
 #include <QQmlEngine>
 
@@ -35,28 +34,18 @@ struct NotificationsUi {
     NotificationsUi(const NotificationsUi&) = delete;
     NotificationsUi& operator=(const NotificationsUi&) = delete;
 
-    // Loads the frame and starts the notifications as the home screen's start does: init, then
-    // the update events, then one refresh. The session is connected first, so that the first
-    // refresh need not wait out the answer time limit. False when the frame did not load.
+    // Loads the frame, whose home screen starts the notifications (init, the update events, one
+    // refresh), and waits until that first refresh has reached the daemon. The session is connected
+    // first, so that the first refresh need not wait out the answer time limit. False when the
+    // frame did not load or the refresh never came.
     bool start() {
         if (!ui.waitForState() || !ui.loadApp())
             return false;
         home = qobject_cast<DesktopHomeScreenState*>(ui.findObject(QStringLiteral("homeState")));
         if (!home)
             return false;
-        DesktopHomeScreenState* state = home;
-        notifications = new UserNotifications(
-            {state, [state] { return state->appState() ? state->appState()->windowManager() : nullptr; },
-             [state] { return !state->filesets().isEmpty(); }},
-            state);
-        QCoro::waitFor(notifications->initLocalNotifications());
-        UserNotifications* owned = notifications;
-        QObject::connect(&ui.api(), &ServerApi::onUpdate, owned, [owned](ServerUpdate update) {
-            if (update == ServerUpdate::userNotifications)
-                owned->startUpdateUserNotifications();
-        });
-        notifications->startUpdateUserNotifications();
-        return true;
+        notifications = &home->userNotifications();
+        return QTest::qWaitFor([this] { return requestCount() > 0; }, 10000);
     }
 
     Navigator& navigator() {

@@ -16,20 +16,20 @@ RequestNotFoundException::RequestNotFoundException(int id)
     : KioskException(QStringLiteral("No pending request with id %1").arg(id)) {}
 
 PendingRequests::PendingRequests(std::chrono::milliseconds responseTimeLimit)
-    : m_responseTimeLimit(responseTimeLimit) {}
+    : m_responseTimeLimit(responseTimeLimit), m_requests(std::make_shared<RequestList>()) {}
 
 int PendingRequests::newRequest() {
     auto request = std::make_shared<Request>();
     request->id = s_nextRequestId++;
-    m_requests.push_back(request);
+    m_requests->push_back(request);
     return request->id;
 }
 
 std::shared_ptr<PendingRequests::Request> PendingRequests::findPending(int id) const {
-    const auto found = std::find_if(m_requests.begin(), m_requests.end(), [id](const auto& request) {
+    const auto found = std::find_if(m_requests->begin(), m_requests->end(), [id](const auto& request) {
         return request->id == id && !request->done.isCompleted();
     });
-    return found == m_requests.end() ? nullptr : *found;
+    return found == m_requests->end() ? nullptr : *found;
 }
 
 void PendingRequests::handleResponse(int id, std::any response) {
@@ -42,9 +42,12 @@ void PendingRequests::handleResponse(int id, std::any response) {
 }
 
 QCoro::Task<std::any> PendingRequests::waitForAnyResponse(int id) {
-    const auto found = std::find_if(m_requests.begin(), m_requests.end(),
+    // The list, not this object, is used after the wait: the session that owns this object may be
+    // gone by the time the limit runs out, and its waiters must still end with the timeout.
+    const std::shared_ptr<RequestList> requests = m_requests;
+    const auto found = std::find_if(requests->begin(), requests->end(),
                                     [id](const auto& request) { return request->id == id; });
-    if (found == m_requests.end())
+    if (found == requests->end())
         throw RequestNotFoundException(id);
     const std::shared_ptr<Request> request = *found;
 
@@ -56,7 +59,7 @@ QCoro::Task<std::any> PendingRequests::waitForAnyResponse(int id) {
     });
     co_await request->done.wait();
 
-    std::erase_if(m_requests, [id](const auto& pending) { return pending->id == id; });
+    std::erase_if(*requests, [id](const auto& pending) { return pending->id == id; });
     if (!request->response.has_value())
         throw ServerApiTimeoutException();
     co_return request->response;

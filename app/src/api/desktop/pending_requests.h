@@ -10,8 +10,8 @@
 //   try { m_pendingRequests.handleResponse(id, response); }
 //   catch (const RequestNotFoundException&) { /* log and discard */ }
 //
-// Responses travel type-erased; the waiter names the type it expects. The object must outlive the
-// waits it serves (the session owns it for the whole process).
+// Responses travel type-erased; the waiter names the type it expects. Waits may outlive the object:
+// they then end with the time limit.
 
 #include "api/completion_signal.h"
 #include "api/server_api_exception.h"
@@ -70,8 +70,10 @@ private:
     QCoro::Task<std::any> waitForAnyResponse(int id);
     std::shared_ptr<Request> findPending(int id) const;
 
+    using RequestList = std::vector<std::shared_ptr<Request>>;
+
     std::chrono::milliseconds m_responseTimeLimit;
-    std::vector<std::shared_ptr<Request>> m_requests;
+    std::shared_ptr<RequestList> m_requests;
 };
 
 } // namespace kiosk

@@ -50,5 +50,7 @@ RowLayout {
         home: bar.home
     }
 
-    // The VPP invitations button takes its place here, 8 pixels after the filters (VPP invitations).
+    VppUserDialogButton {
+        Layout.leftMargin: 8
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "screens/fileset_details/report_fileset_status.h"
 #include "screens/navigation_utils.h"
+#include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
 
 #include <QQmlComponent>
@@ -59,7 +60,11 @@ void SplitPaneSizes::setSizes(qreal sidebar, qreal list) {
     m_list = list;
 }
 
-DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent) : QObject(parent) {
+DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent)
+    : QObject(parent),
+      m_notifications(new UserNotifications({this, [this] { return m_appState ? m_appState->windowManager() : nullptr; },
+                                             [this] { return !filesets().isEmpty(); }},
+                                            this)) {
     m_shownFilesets.setSourceModel(&m_filesetList);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&m_shownFilesets, signal, this, &DesktopHomeScreenState::filteredCountChanged);
@@ -105,7 +110,13 @@ void DesktopHomeScreenState::start() {
 
     runLogged(asyncInit(), m_log);
     runLogged(getFilesets(), m_log);
-    // The VPP invitation check and its 30-second timer start here (VPP invitations).
+
+    m_vppCheck = std::make_unique<VppInvitationCheck>(
+        api, ServiceRegistry::of(this).vppInvites(), [this] { return m_appState ? m_appState->windowManager() : nullptr; },
+        [this] { return filesets().isEmpty(); });
+    connect(m_vppCheck.get(), &VppInvitationCheck::failedToFetchData, this,
+            [this] { setErrorMessage(ApiErrorMessage::failedToFetchData); });
+    m_vppCheck->start();
 }
 
 QCoro::Task<> DesktopHomeScreenState::asyncInit() {
@@ -113,9 +124,17 @@ QCoro::Task<> DesktopHomeScreenState::asyncInit() {
     co_await getUiSettings();
     if (!self)
         co_return;
-    // The desktop notifications are initialised here (user notifications).
+    try {
+        co_await m_notifications->initLocalNotifications();
+    } catch (const std::exception& error) {
+        // Without desktop notifications the catalogue must still follow the daemon.
+        if (self)
+            m_log.e(QStringLiteral("Failed to initialise the desktop notifications"), error);
+    }
+    if (!self)
+        co_return;
     connect(&session(), &ServerApi::onUpdate, this, &DesktopHomeScreenState::onUpdate);
-    // The first refresh of the user notifications starts here (user notifications).
+    m_notifications->startUpdateUserNotifications();
 }
 
 QCoro::Task<> DesktopHomeScreenState::getUiSettings() {
@@ -142,7 +161,7 @@ void DesktopHomeScreenState::onUpdate(ServerUpdate update) {
         runLogged(getFilesets(), m_log);
         break;
     case ServerUpdate::userNotifications:
-        // The user notifications refresh runs here (user notifications).
+        m_notifications->startUpdateUserNotifications();
         break;
     }
 }

@@ -17,6 +17,8 @@
 #include "screens/kiosk_app.h"
 #include "utils/logging/logger.h"
 #include "utils/search_and_filter/fileset_filter_proxy_model.h"
+#include "widgets/notifications/user_notifications.h"
+#include "widgets/vpp/vpp_invitation_check.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -94,6 +96,7 @@ public:
     // The last loaded catalogue, unfiltered.
     const QList<FilesetModel>& filesets() const { return m_filesetList.filesets(); }
     SearchAndFilter& searchAndFilter() { return m_searchAndFilter; }
+    UserNotifications& userNotifications() { return *m_notifications; }
 
     bool bodyHidden() const { return m_bodyHidden; }
 
@@ -183,6 +186,9 @@ private:
     SplitPaneSizes m_paneSizes;
     QPointer<QQmlComponent> m_informationComponent;
     QPointer<QQmlComponent> m_lockedModalComponent;
+
+    UserNotifications* m_notifications;
+    std::unique_ptr<VppInvitationCheck> m_vppCheck;
 };
 
 } // namespace kiosk

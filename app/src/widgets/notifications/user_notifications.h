@@ -2,13 +2,8 @@
 
 // The administrator's notifications for the logged-in user: fetched from the daemon, posted as
 // desktop notifications, opened in a dialog when clicked and acknowledged once that dialog is
-// closed. The home screen's state owns one for its whole life and forwards the session's events:
-//
-//   m_notifications = new UserNotifications({this, [this] { return m_appState ? m_appState->windowManager() : nullptr; },
-//                                            [this] { return !filesets().isEmpty(); }}, this);
-//   // asyncInit, after getUiSettings:  co_await m_notifications->initLocalNotifications(); (guard)
-//   //   then connect onUpdate, then m_notifications->startUpdateUserNotifications() once
-//   // onUpdate(ServerUpdate::userNotifications):  m_notifications->startUpdateUserNotifications();
+// closed. The home screen's state owns one for its whole life: it initialises it after the UI
+// settings, starts the first refresh, and starts another on each userNotifications event.
 
 #include "api/desktop/orbid_protocol.h"
 #include "desktop_window_manager.h"

@@ -9,9 +9,10 @@
 namespace kiosk {
 
 VppInvitationCheck::VppInvitationCheck(OrbidServerApi& session, VppInvites& invites,
-                                       DesktopWindowManager* windowManager, std::function<bool()> catalogueIsEmpty,
+                                       std::function<DesktopWindowManager*()> windowManager,
+                                       std::function<bool()> catalogueIsEmpty,
                                        std::chrono::milliseconds interval, QObject* parent)
-    : QObject(parent), m_session(session), m_invites(invites), m_windowManager(windowManager),
+    : QObject(parent), m_session(session), m_invites(invites), m_windowManager(std::move(windowManager)),
       m_catalogueIsEmpty(std::move(catalogueIsEmpty)) {
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &VppInvitationCheck::tick);
@@ -62,7 +63,7 @@ bool VppInvitationCheck::mayCheck() const {
 QCoro::Task<> VppInvitationCheck::_checkForVppInvitations(bool forceIfHidden) {
     QPointer<VppInvitationCheck> self(this);
     if (!forceIfHidden) {
-        const QPointer<DesktopWindowManager> windowManager = m_windowManager;
+        const QPointer<DesktopWindowManager> windowManager = m_windowManager();
         bool visible = false;
         if (windowManager)
             visible = co_await windowManager->isVisible();

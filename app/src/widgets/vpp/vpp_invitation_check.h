@@ -5,15 +5,7 @@
 // visible. New answers go to the shared VppInvites holder, which the top bar's button and its
 // popover follow.
 //
-// Wiring in the home screen's state (the check lives as long as the screen; destroying it stops it):
-//
-//   m_vppCheck = std::make_unique<VppInvitationCheck>(session(), ServiceRegistry::of(this).vppInvites(),
-//                                                     m_appState->windowManager(), [this] { return filesets().isEmpty(); });
-//   connect(m_vppCheck.get(), &VppInvitationCheck::failedToFetchData, this,
-//           [this] { setErrorMessage(ApiErrorMessage::failedToFetchData); });
-//   m_vppCheck->start();                                     // after the first frame
-//
-// and in DesktopTopBar.qml, 8 pixels after the filters:  VppUserDialogButton {}
+// The home screen's state owns one and starts it once its page has been built.
 
 #include "api/cancel_token.h"
 #include "providers/vpp_invites.h"
@@ -38,8 +30,10 @@ public:
     static constexpr std::chrono::milliseconds kInterval{30000};
 
     // catalogueIsEmpty tells whether the home screen holds no fileset: only then does a failed check
-    // become the screen's error. Without a window manager the window counts as hidden.
-    VppInvitationCheck(OrbidServerApi& session, VppInvites& invites, DesktopWindowManager* windowManager,
+    // become the screen's error. windowManager gives the root's current window wrapper; without one
+    // the window counts as hidden.
+    VppInvitationCheck(OrbidServerApi& session, VppInvites& invites,
+                       std::function<DesktopWindowManager*()> windowManager,
                        std::function<bool()> catalogueIsEmpty, std::chrono::milliseconds interval = kInterval,
                        QObject* parent = nullptr);
     ~VppInvitationCheck() override;
@@ -63,7 +57,7 @@ private:
 
     OrbidServerApi& m_session;
     VppInvites& m_invites;
-    QPointer<DesktopWindowManager> m_windowManager;
+    std::function<DesktopWindowManager*()> m_windowManager;
     std::function<bool()> m_catalogueIsEmpty;
     QTimer m_timer;
     std::shared_ptr<CancelToken> m_cancelToken;
