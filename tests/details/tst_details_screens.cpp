@@ -18,6 +18,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <algorithm>
@@ -458,6 +459,8 @@ void TestDetailsScreens::pressWhileDisconnectedOpensTheConnectionDialog() {
 }
 
 void TestDetailsScreens::confirmationStaysUnderTheConnectionDialog() {
+    // Each dialog's content is made inside its popup, not beside the scene.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("not placed in the graphics scene")));
     QVERIFY(openDetails(502));
     QVERIFY(m_ui->click("action-502"));
     QTRY_VERIFY(shown("confirmUninstallDialog"));
@@ -516,6 +519,10 @@ void TestDetailsScreens::failedInstallationOpensItsDialog() {
     else
         QCOMPARE(text("vppLicenseNeededTitle"), QString("Organization invite needed"));
     QCOMPARE(shown("installationFailedTryAgain"), tryAgain);
+    QQuickItem* icon = m_ui->find("failureDialogIcon");
+    QVERIFY(icon);
+    QTRY_COMPARE(icon->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(icon->size(), QSizeF(32, 32));
     savePicture(dialog + "-" + outcome);
 
     if (tryAgain) {

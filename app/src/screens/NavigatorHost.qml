@@ -29,6 +29,9 @@ Item {
             modal: true
             padding: 0
             background: null
+            // A stand-in until the dialog's content replaces it; through it the content is
+            // created inside the popup's own item, which then owns it.
+            contentItem: Item {}
             Overlay.modal: Rectangle {
                 color: popup.dim ? Qt.rgba(0, 0, 0, 0.54) : "transparent"
             }
@@ -56,7 +59,7 @@ Item {
             dim: dimmed,
             closePolicy: dismissible ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose
         })
-        const content = component.createObject(popup, properties)
+        const content = component.createObject(popup.contentItem.parent, properties)
         popup.contentItem = content
         dialogs.push({ content: content, popup: popup })
         popup.open()

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Velbrook.Kiosk
 
 // A fileset's icon: its web address, else its image bytes, else the generic app icon (also when
@@ -12,6 +13,9 @@ Image {
 
     readonly property url fallback: "qrc:/assets/images/app_icon.jpg"
 
+    // Inside a layout too: there an image's implicit size (the doubled source size) would count.
+    Layout.preferredWidth: size
+    Layout.preferredHeight: size
     width: size
     height: size
     sourceSize: Qt.size(2 * size, 2 * size)

@@ -18,6 +18,7 @@ RowLayout {
     Layout.minimumWidth: 432
 
     FilesetIconImage {
+        objectName: "failureDialogIcon"
         iconUrl: content.iconUrl
         iconData: content.iconData
         Layout.alignment: Qt.AlignTop

@@ -46,6 +46,7 @@ DialogFrame {
         Layout.maximumWidth: 432
 
         FilesetIconImage {
+            objectName: "failureDialogIcon"
             iconUrl: modal.iconUrl
             iconData: modal.iconData
             Layout.alignment: Qt.AlignTop
