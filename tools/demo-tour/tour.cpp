@@ -138,7 +138,9 @@ void Tour::installToFailure() {
     QQuickItem* install = find(QStringLiteral("splitButtonMain"), actions);
     click(install ? install : waitForItem(QStringLiteral("filesetActionButton"), actions));
     QQuickItem* dialog = waitForItem(QStringLiteral("installationFailedModal"));
-    waitFor(QStringLiteral("the failure dialog to open"), [dialog] { return dialog->opacity() == 1.0; });
+    // The dialog's popup fades in around it.
+    waitFor(QStringLiteral("the failure dialog to open"),
+            [dialog] { return dialog->parentItem() && dialog->parentItem()->opacity() == 1.0; });
     screenshot(QStringLiteral("failure-dialog"));
 
     click(waitForItem(QStringLiteral("installationFailedCancel")));
@@ -192,6 +194,8 @@ void Tour::replaceSearchText(const QString& text) {
 }
 
 void Tour::screenshot(const QString& name) {
+    // The pointer rests in the window's corner, so no hover highlight or tooltip stays in the picture.
+    QTest::mouseMove(&m_window, QPoint(1, 1));
     QTest::qWait(int(kSettleTime.count()));
     const QString path = m_output.absoluteFilePath(
         QStringLiteral("%1-%2.png").arg(++m_pictures, 2, 10, QLatin1Char('0')).arg(name));
