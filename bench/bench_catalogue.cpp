@@ -5,37 +5,15 @@
 #include "api/desktop/orbid_server_api.h"
 #include "bench_catalogues.h"
 #include "models/fileset_model.h"
-#include "orbid_server_api_test_access.h"
-#include "services/app_configuration/mock_app_configuration_service.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 
 using namespace kiosk;
 using namespace kiosk::bench;
 
 namespace {
-
-// A session that has handled the catalogue's controller state, as after a daemon report; made once
-// per size.
-OrbidServerApi& sessionWith(Catalogue catalogue) {
-    struct Session {
-        MockAppConfigurationService configuration;
-        OrbidServerApi api{configuration};
-    };
-    static std::map<Catalogue, std::unique_ptr<Session>> sessions;
-    auto& session = sessions[catalogue];
-    if (!session) {
-        ensureApplication();
-        session = std::make_unique<Session>();
-        OrbidServerApiTestAccess::setSocketConnected(session->api, true);
-        OrbidServerApiTestAccess::handleControllerState(session->api, decodedControllerState(catalogue));
-    }
-    return session->api;
-}
 
 QList<FilesetModel> filesetsList(OrbidServerApi& api) {
     return QCoro::waitFor(api.getFilesetsList());
@@ -50,7 +28,7 @@ qsizetype touchIcons(const QList<FilesetModel>& filesets) {
 }
 
 void BM_BuildFilesetModels(benchmark::State& state, Catalogue catalogue) {
-    OrbidServerApi& api = sessionWith(catalogue);
+    OrbidServerApi& api = handledSession(catalogue);
     touchIcons(filesetsList(api)); // the first load decodes the icons
     for (auto _ : state) {
         const QList<FilesetModel> filesets = filesetsList(api);
@@ -62,7 +40,7 @@ void BM_BuildFilesetModels(benchmark::State& state, Catalogue catalogue) {
 const QString kSearchText = QStringLiteral("sYnC 1");
 
 void BM_FilterFilesets(benchmark::State& state, Catalogue catalogue) {
-    const QList<FilesetModel> filesets = filesetsList(sessionWith(catalogue));
+    const QList<FilesetModel> filesets = filesetsList(handledSession(catalogue));
     SearchAndFilter filters;
     filters.searchFilter().set(kSearchText);
     filters.statusFilter().set(FilterStatus::notInstalled);
@@ -75,7 +53,7 @@ void BM_FilterFilesets(benchmark::State& state, Catalogue catalogue) {
 
 void BM_TitleScan(benchmark::State& state, Catalogue catalogue) {
     QStringList titles;
-    for (const FilesetModel& fileset : filesetsList(sessionWith(catalogue)))
+    for (const FilesetModel& fileset : filesetsList(handledSession(catalogue)))
         titles << fileset.title();
     for (auto _ : state) {
         qsizetype found = 0;

@@ -2,9 +2,13 @@
 
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
+#include "api/desktop/orbid_server_api.h"
+#include "orbid_server_api_test_access.h"
+#include "services/app_configuration/mock_app_configuration_service.h"
 
 #include <QCoreApplication>
 #include <map>
+#include <memory>
 
 namespace kiosk::bench {
 
@@ -39,6 +43,22 @@ const ControllerState& decodedControllerState(Catalogue catalogue) {
     const QByteArray& text = controllerStateMessage(catalogue);
     const MsgWrapper message = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
     return states.emplace(catalogue, *message.controllerState).first->second;
+}
+
+OrbidServerApi& handledSession(Catalogue catalogue) {
+    struct Session {
+        MockAppConfigurationService configuration;
+        OrbidServerApi api{configuration};
+    };
+    static std::map<Catalogue, std::unique_ptr<Session>> sessions;
+    auto& session = sessions[catalogue];
+    if (!session) {
+        ensureApplication();
+        session = std::make_unique<Session>();
+        OrbidServerApiTestAccess::setSocketConnected(session->api, true);
+        OrbidServerApiTestAccess::handleControllerState(session->api, decodedControllerState(catalogue));
+    }
+    return session->api;
 }
 
 void ensureApplication() {

@@ -8,6 +8,10 @@
 
 #include <QByteArray>
 
+namespace kiosk {
+class OrbidServerApi;
+}
+
 namespace kiosk::bench {
 
 enum class Catalogue { typical, large, wide };
@@ -20,6 +24,10 @@ const QByteArray& controllerStateMessage(Catalogue catalogue);
 
 // The same message decoded.
 const ControllerState& decodedControllerState(Catalogue catalogue);
+
+// A session that has handled the catalogue's controller state, as after a daemon report; made once
+// per catalogue and kept.
+OrbidServerApi& handledSession(Catalogue catalogue);
 
 // QCoro's waitFor and Qt's timers need the application object.
 void ensureApplication();

@@ -317,6 +317,14 @@ void TestSearchAndFilter::listModelRoles() {
     QVERIFY(!changed.isEmpty());
     QCOMPARE(changed.last().at(0).toModelIndex(), first);
     QCOMPARE(first.data(FilesetListModel::UpdateAvailableRole).toBool(), false);
+
+    // After reloads in another order a change reaches the tracker's new row, and only once.
+    list.setFilesets(list.filesets());
+    list.setFilesets({list.filesetAt(2), list.filesetAt(1), list.filesetAt(0)});
+    changed.clear();
+    tracker.updateStatus(FilesetStatus::notInstalled, std::nullopt);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.last().at(0).toModelIndex(), list.index(2));
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)

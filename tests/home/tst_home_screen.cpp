@@ -193,6 +193,12 @@ void TestHomeScreen::descriptionsBecomePlainText_data() {
     QTest::newRow("script text is body text") << "<body>a<script>if (1 < 2) x();</script></body>"
                                               << "aif (1 < 2) x();";
     QTest::newRow("line breaks normalised") << "a\r\nb" << "a\nb";
+    QTest::newRow("paragraphs apart") << "<p>Installs quietly</p><p>Updates itself</p>"
+                                      << "Installs quietly Updates itself";
+    QTest::newRow("list items and breaks apart") << "<ul><li>One</li><li>Two</li></ul>Three<br>Four"
+                                                 << "One Two Three Four";
+    QTest::newRow("no doubled space") << "<p>One </p>\n<p>Two</p>" << "One \nTwo";
+    QTest::newRow("inline markup joins") << "Auto<b>mat</b>ic" << "Automatic";
 }
 
 void TestHomeScreen::descriptionsBecomePlainText() {

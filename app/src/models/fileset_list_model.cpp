@@ -30,19 +30,27 @@ FilesetListModel::FilesetListModel(QObject* parent) : QAbstractListModel(parent)
 void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     beginResetModel();
     m_filesets = std::move(filesets);
-    watchTrackers();
+    m_rowsOfTrackerStale = true;
+    for (const FilesetModel& fileset : std::as_const(m_filesets)) {
+        FilesetInstallationStatusModel* tracker = &fileset.statusModel();
+        QMetaObject::Connection& connection = m_trackerConnections[tracker];
+        if (!connection)
+            connection = connect(tracker, &FilesetInstallationStatusModel::changed, this,
+                                 &FilesetListModel::onTrackerChanged);
+    }
     endResetModel();
 }
 
-void FilesetListModel::watchTrackers() {
-    for (const QMetaObject::Connection& connection : m_trackerConnections)
-        disconnect(connection);
-    m_trackerConnections.clear();
-    for (int row = 0; row < m_filesets.size(); ++row) {
-        m_trackerConnections.append(connect(&m_filesets[row].statusModel(),
-                                            &FilesetInstallationStatusModel::changed, this,
-                                            [this, row] { emit dataChanged(index(row), index(row)); }));
+void FilesetListModel::onTrackerChanged() {
+    if (m_rowsOfTrackerStale) {
+        m_rowsOfTracker.clear();
+        m_rowsOfTracker.reserve(m_filesets.size());
+        for (int row = 0; row < m_filesets.size(); ++row)
+            m_rowsOfTracker.insert(&m_filesets.at(row).statusModel(), row);
+        m_rowsOfTrackerStale = false;
     }
+    for (auto [row, end] = m_rowsOfTracker.equal_range(sender()); row != end; ++row)
+        emit dataChanged(index(*row), index(*row));
 }
 
 int FilesetListModel::rowCount(const QModelIndex& parent) const {

@@ -46,10 +46,16 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void watchTrackers();
+    void onTrackerChanged();
 
     QList<FilesetModel> m_filesets;
-    QList<QMetaObject::Connection> m_trackerConnections;
+    // The rows of each listed fileset's tracker (a fileset listed twice shares one); made at the
+    // first status change after a reload, since most reloads see none.
+    QMultiHash<const QObject*, int> m_rowsOfTracker;
+    bool m_rowsOfTrackerStale = true;
+    // Trackers belong to the session and outlive reloads: each is connected once (again only when
+    // its connection has ended), and a change of one no longer listed finds no row.
+    QHash<const QObject*, QMetaObject::Connection> m_trackerConnections;
 };
 
 } // namespace kiosk

@@ -14,20 +14,6 @@ bool isWebAddress(const QByteArray& icon) {
     return icon.startsWith("http://") || icon.startsWith("https://");
 }
 
-bool isNotInstalledUpdate(const FilesetModel& fileset) {
-    if (fileset.type() != FilesetType::update)
-        return false;
-    switch (fileset.status()) {
-    case FilesetStatus::installed:
-    case FilesetStatus::pendingUninstallation:
-    case FilesetStatus::uninstallationRequestSent:
-    case FilesetStatus::uninstallationError:
-        return false;
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 QString toString(FilesetType type) {
@@ -141,11 +127,18 @@ bool FilesetDetailsModel::operator==(const FilesetDetailsModel& other) const {
            status() == other.status() && description() == other.description() && icon() == other.icon();
 }
 
-bool sortNotInstalledUpdatesToTheTop(const FilesetModel& a, const FilesetModel& b) {
-    const bool aFirst = isNotInstalledUpdate(a);
-    if (aFirst != isNotInstalledUpdate(b))
-        return aFirst;
-    return a.lowerCaseTitle() < b.lowerCaseTitle();
+bool isNotInstalledUpdate(const FilesetModel& fileset) {
+    if (fileset.type() != FilesetType::update)
+        return false;
+    switch (fileset.status()) {
+    case FilesetStatus::installed:
+    case FilesetStatus::pendingUninstallation:
+    case FilesetStatus::uninstallationRequestSent:
+    case FilesetStatus::uninstallationError:
+        return false;
+    default:
+        return true;
+    }
 }
 
 } // namespace kiosk

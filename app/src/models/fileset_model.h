@@ -84,6 +84,9 @@ protected:
         : m_fields(std::move(fields)), m_statusModel(&statusModel) {}
     FilesetModelBase(const FilesetModelBase&) = default;
     FilesetModelBase& operator=(const FilesetModelBase&) = default;
+    // Sorting and list building move entries; without these every move would copy each text.
+    FilesetModelBase(FilesetModelBase&&) noexcept = default;
+    FilesetModelBase& operator=(FilesetModelBase&&) noexcept = default;
     ~FilesetModelBase() = default;
 
 private:
@@ -135,7 +138,8 @@ private:
     std::optional<QDateTime> m_releaseDate;
 };
 
-// Not-installed updates first, then by lower-cased title; a "less than" for std::sort.
-bool sortNotInstalledUpdatesToTheTop(const FilesetModel& a, const FilesetModel& b);
+// An update that is neither installed nor on its way out: the list puts these first, then orders by
+// lower-cased title.
+bool isNotInstalledUpdate(const FilesetModel& fileset);
 
 } // namespace kiosk

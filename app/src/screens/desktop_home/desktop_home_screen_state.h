@@ -138,6 +138,8 @@ public:
     Q_INVOKABLE void showLockedModal();
 
     QCoro::Task<> getFilesets();
+    // Shows a loaded catalogue: the list, the category tree and the type control's entries.
+    void applyCatalogue(FilesetCatalogue catalogue);
 
 signals:
     void appStateChanged();
@@ -160,7 +162,6 @@ private:
     QCoro::Task<> openLockedModal(bool missing);
     QCoro::Task<> pushInformationPage();
     void hideLockedModal();
-    void applyCatalogue(FilesetCatalogue catalogue);
     void reportFilesetStatuses();
     void updateTrayIcon();
     void setLoading(bool loading);

@@ -1,6 +1,7 @@
 #include "html_text.h"
 
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <array>
 
 namespace kiosk {
@@ -9,6 +10,18 @@ namespace {
 
 bool isAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Elements that start a line of their own when the document is drawn.
+bool breaksLine(const QString& name) {
+    static const std::array<QLatin1String, 24> names{
+        QLatin1String("address"), QLatin1String("article"), QLatin1String("blockquote"), QLatin1String("br"),
+        QLatin1String("dd"),      QLatin1String("div"),     QLatin1String("dl"),         QLatin1String("dt"),
+        QLatin1String("footer"),  QLatin1String("h1"),      QLatin1String("h2"),         QLatin1String("h3"),
+        QLatin1String("h4"),      QLatin1String("h5"),      QLatin1String("h6"),         QLatin1String("header"),
+        QLatin1String("hr"),      QLatin1String("li"),      QLatin1String("ol"),         QLatin1String("p"),
+        QLatin1String("pre"),     QLatin1String("section"), QLatin1String("tr"),         QLatin1String("ul")};
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // Numeric references as HTML resolves them: the C1 range as Windows-1252, invalid code points as
@@ -90,6 +103,17 @@ QString convertHtmlToPlainString(const QString& source) {
 
     QString text;
     bool inHead = false;
+    // Text content alone runs the words of adjacent paragraphs or list items together
+    // ("rightsUpdates"): where a line would break, the texts on both sides get one space between them.
+    bool separate = false;
+    const auto append = [&text, &separate](QStringView part) {
+        if (part.isEmpty())
+            return;
+        if (separate && !text.isEmpty() && !text.back().isSpace() && !part.front().isSpace())
+            text += u' ';
+        separate = false;
+        text += part;
+    };
     qsizetype pos = 0;
     while (pos < html.size()) {
         const QChar c = html.at(pos);
@@ -108,6 +132,7 @@ QString convertHtmlToPlainString(const QString& source) {
                 inHead = !isEndTag;
             else if (name == QLatin1String("body"))
                 inHead = false;
+            separate = separate || breaksLine(name);
             // Script and style content is raw text up to the end tag, markup or not; a title is
             // the document's title, never body text.
             if (!isEndTag && (name == QLatin1String("script") || name == QLatin1String("style")
@@ -115,16 +140,16 @@ QString convertHtmlToPlainString(const QString& source) {
                 const qsizetype end = html.indexOf(QLatin1String("</") + name, pos, Qt::CaseInsensitive);
                 const qsizetype contentEnd = end < 0 ? html.size() : end;
                 if (!inHead && name != QLatin1String("title"))
-                    text += html.mid(pos, contentEnd - pos);
+                    append(html.mid(pos, contentEnd - pos));
                 pos = contentEnd;
             }
         } else if (c == u'&') {
             const QString resolved = characterReference(html, pos);
             if (!inHead)
-                text += resolved;
+                append(resolved);
         } else {
             if (!inHead)
-                text += c;
+                append(QStringView(&c, 1));
             ++pos;
         }
     }
