@@ -6,7 +6,7 @@
 #include "orbid_server_api_test_access.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <map>
 #include <memory>
 
@@ -64,10 +64,17 @@ OrbidServerApi& handledSession(Catalogue catalogue) {
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
+    // The screens' benchmarks draw offscreen and need the simulator and the test certificates.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("KIOSK_BIN_DIR"))
+        qputenv("KIOSK_BIN_DIR", KIOSK_BENCH_BIN_DIR);
+    if (qEnvironmentVariableIsEmpty("KIOSK_SOURCE_DIR"))
+        qputenv("KIOSK_SOURCE_DIR", KIOSK_BENCH_SOURCE_DIR);
     static int argc = 1;
     static char name[] = "kiosk-bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    static QApplication application(argc, argv);
 }
 
 } // namespace kiosk::bench

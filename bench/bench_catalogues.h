@@ -29,7 +29,7 @@ const ControllerState& decodedControllerState(Catalogue catalogue);
 // per catalogue and kept.
 OrbidServerApi& handledSession(Catalogue catalogue);
 
-// QCoro's waitFor and Qt's timers need the application object.
+// QCoro's waitFor, Qt's timers and the offscreen window need the application object.
 void ensureApplication();
 
 } // namespace kiosk::bench
