@@ -74,7 +74,9 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "kiosk-bench";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
+    // Never destroyed: at exit Qt's own globals may already be gone, and a GUI application's
+    // clean-up would touch them.
+    new QApplication(argc, argv);
 }
 
 } // namespace kiosk::bench

@@ -1,8 +1,8 @@
 // Frames of the home screen while its fileset grid scrolls, drawn offscreen by the software
 // renderer with the whole frame around it, against a catalogue daemon (orbid-sim):
 //   BM_GridScroll/wide (10,000 filesets) vs BM_GridScroll/empty (no filesets, same window)
-// Each iteration moves the grid by one wheel step and draws one frame; the counters give the median
-// and the worst frame in milliseconds.
+// Each iteration moves the grid by one wheel step and draws one frame; the counters give the median,
+// the 95th percentile and the worst frame in milliseconds.
 #include "bench_catalogues.h"
 #include "common/sim_process.h"
 #include "common/ui_fixture.h"
@@ -77,6 +77,7 @@ void BM_GridScroll(benchmark::State& state, bool wide) {
     }
     std::ranges::sort(frames);
     state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
     state.counters["worst_ms"] = frames.back();
 }
 
