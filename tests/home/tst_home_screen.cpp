@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace kiosk;
 using namespace kiosk::test;
@@ -549,6 +550,28 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
     const int shown = delegates();
     QVERIFY2(shown > 0 && shown < 100, qPrintable(QString::number(shown)));
     saveShot(home.ui, QStringLiteral("home-10000"));
+
+    // Items scrolled out serve the rows scrolled in: each shown item, its title and its actions
+    // control belong to the fileset of its row.
+    const QAbstractItemModel* shownFilesets = homeState(home.ui)->filesetsModel();
+    for (const qreal contentY : {2000.0, 90000.0, 700.0}) {
+        grid->setProperty("contentY", contentY);
+        QQuickTest::qWaitForPolish(home.ui.window());
+        const QQuickItem* content = grid->property("contentItem").value<QQuickItem*>();
+        int checked = 0;
+        for (const QQuickItem* child : content->childItems()) {
+            if (!child->objectName().startsWith(QStringLiteral("fileset-")) || !child->isVisible())
+                continue;
+            const QModelIndex row = shownFilesets->index(child->property("index").toInt(), 0);
+            const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
+            QCOMPARE(child->objectName(), QStringLiteral("fileset-%1").arg(id));
+            QCOMPARE(child->property("title").toString(), row.data(FilesetListModel::TitleRole).toString());
+            const QString action = QStringLiteral("action-%1").arg(id);
+            QVERIFY2(child->findChild<QQuickItem*>(action), qPrintable(action));
+            ++checked;
+        }
+        QVERIFY(checked > 0);
+    }
 }
 
 // The catalogue users see in the demo, at the window's default size.

@@ -40,6 +40,9 @@ Item {
         width: cellWidth * list.columns
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Rows scrolled out are kept and given the rows scrolled in: creating items mid-scroll
+        // costs frames. The items follow their new row through their bindings.
+        reuseItems: true
         model: list.home.filesets
         cellWidth: Math.floor((list.gridWidth + list.spacing) / list.columns)
         cellHeight: list.itemHeight + list.spacing
