@@ -110,13 +110,16 @@ void DesktopInformationState::leaveForHomeScreen() {
         Navigator::of(this).redirectToHomeScreen();
 }
 
-QCoro::Task<> DesktopInformationState::fetchCompanyInformation() {
+template <typename Model>
+QCoro::Task<> DesktopInformationState::showAnswer(std::shared_ptr<CancelToken> token, QCoro::Task<Model> request,
+                                                  std::optional<Model>& slot) {
     QPointer<DesktopInformationState> self(this);
-    std::shared_ptr<CancelToken> token = m_refreshCancelToken;
     try {
-        InformationScreenModel model = co_await awaitableOrCancelled(token, m_serverApi->getGeneralInformation(token));
+        // Raced against the token: a request that a newer one cancels ends at once rather than
+        // when the daemon answers or its time limit runs out.
+        Model model = co_await awaitableOrCancelled(token, std::move(request));
         if (self && self->shown())
-            self->loaded(self->m_companyInformation, std::move(model));
+            self->loaded(slot, std::move(model));
     } catch (const ServerApiCancelledException&) {
     } catch (const ServerApiDeviceLockedException&) {
         if (self)
@@ -125,6 +128,11 @@ QCoro::Task<> DesktopInformationState::fetchCompanyInformation() {
         if (self && self->shown())
             self->failed();
     }
+}
+
+QCoro::Task<> DesktopInformationState::fetchCompanyInformation() {
+    const std::shared_ptr<CancelToken> token = m_refreshCancelToken;
+    co_await showAnswer(token, m_serverApi->getGeneralInformation(token), m_companyInformation);
 }
 
 QCoro::Task<> DesktopInformationState::fetchInformation(std::shared_ptr<CancelToken> token) {
@@ -137,21 +145,7 @@ QCoro::Task<> DesktopInformationState::fetchInformation(std::shared_ptr<CancelTo
         self->m_versionInfo = versionInfo;
         emit self->changed();
     }
-    try {
-        // Raced against the token: a tick's request that the next tick cancels ends at once rather
-        // than when the daemon answers or its time limit runs out.
-        DesktopInformationModel model =
-            co_await awaitableOrCancelled(token, serverApi.getDesktopGeneralInformation(token));
-        if (self && self->shown())
-            self->loaded(self->m_deviceInformation, std::move(model));
-    } catch (const ServerApiCancelledException&) {
-    } catch (const ServerApiDeviceLockedException&) {
-        if (self)
-            self->leaveForHomeScreen();
-    } catch (const ServerApiException&) {
-        if (self && self->shown())
-            self->failed();
-    }
+    co_await self->showAnswer(token, serverApi.getDesktopGeneralInformation(token), self->m_deviceInformation);
 }
 
 template <typename Model> void DesktopInformationState::loaded(std::optional<Model>& slot, Model model) {
