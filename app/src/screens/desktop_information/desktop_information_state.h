@@ -152,7 +152,8 @@ private:
     // Awaits a request under the token and shows its answer in slot; a locked device leaves for the
     // home screen, other failures show the error.
     template <typename Model>
-    QCoro::Task<> showAnswer(std::shared_ptr<CancelToken> token, QCoro::Task<Model> request, std::optional<Model>& slot);
+    QCoro::Task<> showAnswer(std::shared_ptr<CancelToken> token, QCoro::Task<Model> request,
+                             std::optional<Model>& slot);
     template <typename Model> void loaded(std::optional<Model>& slot, Model model);
     void failed();
     // Leaves for the home screen after a locked or missing device, while the screen is shown.
