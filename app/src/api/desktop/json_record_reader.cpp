@@ -28,44 +28,45 @@ QString describeType(element_type type) {
     return QStringLiteral("an unknown value");
 }
 
-} // namespace
-
-void JsonRecordReader::fail(std::string_view key, const QString& problem) const {
+[[noreturn]] void failDecoding(const char* recordName, std::string_view key, const QString& problem) {
     throw JsonDecodeException(QStringLiteral("%1.%2: %3")
-                                  .arg(QLatin1StringView(m_recordName),
+                                  .arg(QLatin1StringView(recordName),
                                        QString::fromUtf8(key.data(), qsizetype(key.size())), problem));
 }
 
-JsonRecordReader::JsonRecordReader(simdjson::dom::object object, const char* recordName,
-                                   const JsonRecordKeys& keys)
-    : m_object(object), m_recordName(recordName), m_keys(&keys) {
-    uint32_t found = 0;
-    for (const simdjson::dom::key_value_pair field : object) {
-        const int index = keys.indexOf(field.key);
-        // Of duplicate keys the first is kept, as a search of the object would find it.
-        if (index < 0 || found & (1u << index))
-            continue;
-        found |= 1u << index;
-        m_values[size_t(index)].value = field.value;
-    }
-    m_found = found;
+} // namespace
+
+void JsonField::fail(const QString& problem) const {
+    failDecoding(m_recordName, m_key, problem);
 }
 
-std::optional<element> JsonRecordReader::searchValue(std::string_view key) const {
+void JsonField::failType(const char* what) const {
+    if (m_value.type() == element_type::UINT64)
+        fail(QStringLiteral("integer out of range"));
+    fail(QStringLiteral("expected %1, found %2").arg(QLatin1StringView(what), describeType(m_value.type())));
+}
+
+simdjson::dom::object JsonField::elementAsObject(element value) const {
+    simdjson::dom::object object;
+    if (value.get(object) != simdjson::SUCCESS)
+        fail(QStringLiteral("expected a list of objects, found %1 in it").arg(describeType(value.type())));
+    return object;
+}
+
+void JsonFieldReader::require(int key, const char* what) const {
+    if (!has(key))
+        failDecoding(m_recordName, m_keys.name(key), QStringLiteral("required %1 is missing").arg(QLatin1StringView(what)));
+}
+
+std::optional<JsonField> JsonRecordReader::optionalField(std::string_view key) const {
     element value;
     if (m_object.at_key(key).get(value) != simdjson::SUCCESS || value.is_null())
         return std::nullopt;
-    return value;
+    return JsonField(m_recordName, key, value);
 }
 
-void JsonRecordReader::failUnlistedKey(std::string_view key) const {
-    qFatal("%s reads the key \"%.*s\" missing from its key list", m_recordName, int(key.size()), key.data());
-}
-
-void JsonRecordReader::failType(std::string_view key, element value, const char* what) const {
-    if (value.type() == element_type::UINT64)
-        fail(key, QStringLiteral("integer out of range"));
-    fail(key, QStringLiteral("expected %1, found %2").arg(QLatin1StringView(what), describeType(value.type())));
+void JsonRecordReader::fail(std::string_view key, const QString& problem) const {
+    failDecoding(m_recordName, key, problem);
 }
 
 qint64 JsonRecordReader::requiredInteger(std::string_view key) const {
@@ -75,44 +76,11 @@ qint64 JsonRecordReader::requiredInteger(std::string_view key) const {
     return *value;
 }
 
-std::optional<QString> JsonRecordReader::optionalText(std::string_view key) const {
-    const auto text = optionalTextView(key);
-    if (!text)
-        return std::nullopt;
-    return QString::fromUtf8(text->data(), qsizetype(text->size()));
-}
-
-QString JsonRecordReader::textOr(std::string_view key, const QString& defaultValue) const {
-    return optionalText(key).value_or(defaultValue);
-}
-
 std::string_view JsonRecordReader::requiredTextView(std::string_view key) const {
     const auto text = optionalTextView(key);
     if (!text)
         fail(key, QStringLiteral("required text is missing"));
     return *text;
-}
-
-std::optional<QByteArray> JsonRecordReader::optionalBytes(std::string_view key) const {
-    const auto text = optionalTextView(key);
-    if (!text)
-        return std::nullopt;
-    return QByteArray(text->data(), qsizetype(text->size()));
-}
-
-simdjson::dom::object JsonRecordReader::requiredObject(std::string_view key) const {
-    const auto object = optionalObject(key);
-    if (!object)
-        fail(key, QStringLiteral("required object is missing"));
-    return *object;
-}
-
-simdjson::dom::object JsonRecordReader::elementAsObject(std::string_view key, element value) const {
-    simdjson::dom::object object;
-    if (value.get(object) != simdjson::SUCCESS)
-        fail(key,
-             QStringLiteral("expected a list of objects, found %1 in it").arg(describeType(value.type())));
-    return object;
 }
 
 } // namespace kiosk

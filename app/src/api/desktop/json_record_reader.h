@@ -1,17 +1,23 @@
 // Decoding side of the daemon link's records: typed reads of one JSON object's keys.
 //
-//   constexpr JsonRecordKeys kFilesetKeys{"filesetId", "title", "kioskInfo"};
-//   JsonRecordReader in(object, "KioskFileset", kFilesetKeys);
-//   qint64 id = in.integerOr("filesetId", -1);          // absent or null -> default
-//   std::optional<QString> title = in.optionalText("title");
-//   KioskInfo info = KioskInfo::fromJson(in.requiredObject("kioskInfo"));
+// Records the daemon sends by the thousand list their keys and take each field as the object's
+// single pass meets it:
+//   static constexpr JsonRecordKeys keys{"filesetId", "title", "kioskInfo"};
+//   JsonFieldReader in("KioskFileset", keys);
+//   in.readFields(object, [&](int key, const JsonField& field) {
+//       switch (key) {
+//       case keys["filesetId"]: fileset.filesetId = field.integer(); break;
+//       case keys["title"]: title = field.text(); break;
+//       case keys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
+//       }
+//   });
+//   in.require(keys["kioskInfo"], "object");
+// Small records read now and then search the object for each key instead:
+//   const JsonRecordReader in(object, "Security");
+//   std::optional<QString> certificate = in.optionalText("certificate");   // absent or null -> none
 //
 // A value of another JSON type, or a missing required key, throws JsonDecodeException naming the
-// record and the key. With duplicate keys the first one wins (simdjson's lookup finds the first).
-//
-// Given the record's keys, the reader walks the object once up front; a read in the list's order then
-// costs one comparison, any other read a table probe. Without them every read searches the object,
-// which suits small objects read rarely.
+// record and the key. With duplicate keys the first one wins, null or not (as a search finds it).
 #pragma once
 
 #include "utils/kiosk_exception.h"
@@ -60,10 +66,15 @@ public:
     }
 
     int count() const { return m_count; }
-    // Whether key is the literal of the key at index (records read through their list's literals).
-    bool isLiteralAt(int index, std::string_view key) const {
-        const std::string_view own = m_keys[size_t(index)];
-        return own.data() == key.data() && own.size() == key.size();
+    std::string_view name(int index) const { return m_keys[size_t(index)]; }
+
+    // The position of a listed key, for the case labels of a record's fields; a key missing from
+    // the list does not compile.
+    consteval int operator[](std::string_view key) const {
+        for (int index = 0; index < m_count; ++index)
+            if (m_keys[size_t(index)] == key)
+                return index;
+        throw "the key is not in the record's list";
     }
 
     // The key's position in the list, or -1 when the record does not read it.
@@ -71,11 +82,7 @@ public:
         if (key.empty())
             return -1;
         const int index = m_buckets[bucketOf(key)];
-        if (index < 0)
-            return -1;
-        // A record reads its keys through the literals of its list, which the compiler merges.
-        const std::string_view own = m_keys[size_t(index)];
-        return (own.data() == key.data() && own.size() == key.size()) || sameText(own, key) ? index : -1;
+        return index >= 0 && sameText(m_keys[size_t(index)], key) ? index : -1;
     }
 
 private:
@@ -134,112 +141,144 @@ private:
     uint32_t m_multiplier = 0;
 };
 
+// One value of a record under its key: typed reads that throw "<record>.<key>: <problem>" for a
+// value of another type. The small reads are forced inline into the switch of a record's fields,
+// where a call would cost more than the read: a record reads dozens of values, thousands of times
+// per controller state.
+class JsonField {
+public:
+    JsonField(const char* recordName, std::string_view key, simdjson::dom::element value)
+        : m_recordName(recordName), m_key(key), m_value(value) {}
+
+    simdjson::dom::element value() const { return m_value; }
+    Q_ALWAYS_INLINE qint64 integer() const { return as<int64_t>("an integer"); }
+    // Integers are accepted too and held as floating point.
+    Q_ALWAYS_INLINE double number() const { return as<double>("a number"); }
+    Q_ALWAYS_INLINE bool flag() const { return as<bool>("a flag"); }
+    // A view into the parsed document: valid as long as the document.
+    Q_ALWAYS_INLINE std::string_view textView() const { return as<std::string_view>("a text"); }
+    QString text() const {
+        const std::string_view utf8 = textView();
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    }
+    // For big ASCII texts (Base64 icons): kept as bytes, no UTF-16 conversion.
+    QByteArray bytes() const {
+        const std::string_view text = textView();
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    Q_ALWAYS_INLINE simdjson::dom::object object() const { return as<simdjson::dom::object>("an object"); }
+    simdjson::dom::array array() const { return as<simdjson::dom::array>("a list"); }
+    // A list of records: every element must be an object.
+    template <typename Record> QList<Record> list() const {
+        const simdjson::dom::array elements = array();
+        QList<Record> records;
+        records.reserve(qsizetype(elements.size()));
+        for (simdjson::dom::element element : elements)
+            records.append(Record::fromJson(elementAsObject(element)));
+        return records;
+    }
+
+    [[noreturn]] void fail(const QString& problem) const;
+
+private:
+    template <typename T> Q_ALWAYS_INLINE T as(const char* what) const {
+        T result;
+        if (m_value.get(result) != simdjson::SUCCESS) [[unlikely]]
+            failType(what);
+        return result;
+    }
+    // Reports "expected <what>, found <type>" (or an integer out of range).
+    [[noreturn]] void failType(const char* what) const;
+    simdjson::dom::object elementAsObject(simdjson::dom::element element) const;
+
+    const char* m_recordName;
+    std::string_view m_key;
+    simdjson::dom::element m_value;
+};
+
+// Reads the listed keys of an object in one pass over it; other keys are skipped.
+class JsonFieldReader {
+public:
+    JsonFieldReader(const char* recordName, const JsonRecordKeys& keys) : m_recordName(recordName), m_keys(keys) {}
+
+    // Calls visit(key, field) with the key's position in the list, for the first occurrence of each
+    // listed key whose value is not null.
+    template <typename Visit> void readFields(simdjson::dom::object object, Visit&& visit) {
+        uint32_t met = 0;
+        for (const simdjson::dom::key_value_pair field : object) {
+            const int key = m_keys.indexOf(field.key);
+            if (key < 0 || met & (1u << key))
+                continue;
+            met |= 1u << key;
+            if (field.value.is_null())
+                continue;
+            m_present |= 1u << key;
+            visit(key, JsonField(m_recordName, m_keys.name(key), field.value));
+        }
+    }
+
+    // Whether readFields met a value for the key.
+    bool has(int key) const { return m_present & (1u << key); }
+    // Throws "<record>.<key>: required <what> is missing" unless readFields met a value for the key.
+    void require(int key, const char* what) const;
+
+private:
+    const char* m_recordName;
+    const JsonRecordKeys& m_keys;
+    uint32_t m_present = 0;
+};
+
+// Reads keys by a search of the object each: for small records read now and then.
 class JsonRecordReader {
 public:
-    // Reads every key by a search of the object.
     JsonRecordReader(simdjson::dom::object object, const char* recordName)
         : m_object(object), m_recordName(recordName) {}
-    // Collects the values of keys in one pass over the object; other keys are skipped. Reading a
-    // key that is not among keys is a programming error and aborts.
-    JsonRecordReader(simdjson::dom::object object, const char* recordName, const JsonRecordKeys& keys);
 
-    // The reads of numbers, flags, text views and nested values are inline: a record reads dozens of
-    // keys, thousands of times per controller state.
+    // The value under key; none when the key is absent or null.
+    std::optional<JsonField> optionalField(std::string_view key) const;
+
     std::optional<qint64> optionalInteger(std::string_view key) const {
-        return readOptional<int64_t>(key, "an integer");
+        return read(key, &JsonField::integer);
     }
     qint64 integerOr(std::string_view key, qint64 defaultValue) const {
         return optionalInteger(key).value_or(defaultValue);
     }
     qint64 requiredInteger(std::string_view key) const;
-    // Integers are accepted too and held as floating point.
-    std::optional<double> optionalNumber(std::string_view key) const {
-        return readOptional<double>(key, "a number");
-    }
-    std::optional<bool> optionalFlag(std::string_view key) const { return readOptional<bool>(key, "a flag"); }
-    // Views into the parsed document: valid as long as the document.
+    std::optional<double> optionalNumber(std::string_view key) const { return read(key, &JsonField::number); }
+    std::optional<bool> optionalFlag(std::string_view key) const { return read(key, &JsonField::flag); }
     std::optional<std::string_view> optionalTextView(std::string_view key) const {
-        return readOptional<std::string_view>(key, "a text");
+        return read(key, &JsonField::textView);
     }
     std::string_view requiredTextView(std::string_view key) const;
-    std::optional<QString> optionalText(std::string_view key) const;
-    QString textOr(std::string_view key, const QString& defaultValue) const;
-    // For big ASCII texts (Base64 icons): kept as bytes, no UTF-16 conversion.
-    std::optional<QByteArray> optionalBytes(std::string_view key) const;
+    std::optional<QString> optionalText(std::string_view key) const { return read(key, &JsonField::text); }
+    QString textOr(std::string_view key, const QString& defaultValue) const {
+        return optionalText(key).value_or(defaultValue);
+    }
     std::optional<simdjson::dom::object> optionalObject(std::string_view key) const {
-        return readOptional<simdjson::dom::object>(key, "an object");
+        return read(key, &JsonField::object);
     }
-    simdjson::dom::object requiredObject(std::string_view key) const;
     std::optional<simdjson::dom::array> optionalArray(std::string_view key) const {
-        return readOptional<simdjson::dom::array>(key, "a list");
+        return read(key, &JsonField::array);
     }
-    // The value under key of whatever type; none when the key is absent or null.
-    std::optional<simdjson::dom::element> optionalValue(std::string_view key) const {
-        if (!m_keys)
-            return searchValue(key);
-        // Records read their keys in list order, so the next key is tried first.
-        int index = m_nextIndex;
-        if (index >= m_keys->count() || !m_keys->isLiteralAt(index, key)) [[unlikely]] {
-            index = m_keys->indexOf(key);
-            if (index < 0) [[unlikely]]
-                failUnlistedKey(key);
-        }
-        m_nextIndex = index + 1;
-        if (!(m_found & (1u << index)))
-            return std::nullopt;
-        const simdjson::dom::element value = m_values[size_t(index)].value;
-        if (value.is_null())
-            return std::nullopt;
-        return value;
-    }
-
     // A list of records: absent or null gives an empty list; every element must be an object.
     template <typename Record> QList<Record> listOr(std::string_view key) const {
-        QList<Record> records;
-        if (const auto array = optionalArray(key)) {
-            records.reserve(qsizetype(array->size()));
-            for (simdjson::dom::element element : *array)
-                records.append(Record::fromJson(elementAsObject(key, element)));
-        }
-        return records;
+        const auto field = optionalField(key);
+        return field ? field->list<Record>() : QList<Record>();
     }
 
     // Throws the decoding failure "<record>.<key>: <problem>".
     [[noreturn]] void fail(std::string_view key, const QString& problem) const;
 
 private:
-    // The value under key read as T; none when absent or null, a failure naming the key when the value
-    // is of another type.
-    template <typename T> std::optional<T> readOptional(std::string_view key, const char* what) const {
-        const auto value = optionalValue(key);
-        if (!value)
+    template <typename T> std::optional<T> read(std::string_view key, T (JsonField::*read)() const) const {
+        const auto field = optionalField(key);
+        if (!field)
             return std::nullopt;
-        T result;
-        if (value->get(result) != simdjson::SUCCESS) [[unlikely]]
-            failType(key, *value, what);
-        return result;
+        return ((*field).*read)();
     }
-    // optionalValue of a reader without key list.
-    std::optional<simdjson::dom::element> searchValue(std::string_view key) const;
-    // Reports "expected <what>, found <type>" (or an integer out of range).
-    [[noreturn]] void failType(std::string_view key, simdjson::dom::element value, const char* what) const;
-    // Reading a key missing from the record's key list is a programming error.
-    [[noreturn]] void failUnlistedKey(std::string_view key) const;
-    simdjson::dom::object elementAsObject(std::string_view key, simdjson::dom::element element) const;
 
     simdjson::dom::object m_object;
     const char* m_recordName;
-    // With the record's keys: the value of each key found, by its position in keys.
-    const JsonRecordKeys* m_keys = nullptr;
-    uint32_t m_found = 0;
-    // Where the next read is expected in the key list.
-    mutable int m_nextIndex = 0;
-    // Only the slots m_found marks are written, so none is initialised up front.
-    union Slot {
-        Slot() {}
-        simdjson::dom::element value;
-    };
-    std::array<Slot, JsonRecordKeys::maxKeys> m_values;
 };
 
 } // namespace kiosk

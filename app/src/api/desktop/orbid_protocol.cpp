@@ -101,32 +101,29 @@ void AckUserNotificationRequest::toJson(JsonOutput& out) const {
 
 // ---- MsgWrapper ----
 
-namespace {
-
-template <typename Body>
-void readBody(const JsonRecordReader& in, std::string_view key, std::optional<Body>& body) {
-    if (const auto object = in.optionalObject(key))
-        body = Body::fromJson(*object);
-}
-
-} // namespace
-
 MsgWrapper MsgWrapper::fromJson(simdjson::dom::object object) {
     static constexpr JsonRecordKeys keys{
         "msgType",  "controllerState",          "uninstallReq",         "installReq",      "reinstallReq",
         "security", "getUserNotificationsResp", "newUserNotifications", "clientStatusResp"};
-    const JsonRecordReader in(object, "MsgWrapper", keys);
     MsgWrapper message;
-    message.msgType = msgTypeFromString(in.requiredTextView("msgType"));
-    readBody(in, "controllerState", message.controllerState);
-    readBody(in, "uninstallReq", message.uninstallReq);
-    readBody(in, "installReq", message.installReq);
-    readBody(in, "reinstallReq", message.reinstallReq);
-    readBody(in, "security", message.security);
-    readBody(in, "getUserNotificationsResp", message.getUserNotificationsResp);
-    // Carries nothing, but a value that is not an object is still a malformed message.
-    in.optionalObject("newUserNotifications");
-    readBody(in, "clientStatusResp", message.clientStatusResp);
+    JsonFieldReader in("MsgWrapper", keys);
+    in.readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["msgType"]: message.msgType = msgTypeFromString(field.textView()); break;
+        case keys["controllerState"]: message.controllerState = ControllerState::fromJson(field.object()); break;
+        case keys["uninstallReq"]: message.uninstallReq = UninstallRequest::fromJson(field.object()); break;
+        case keys["installReq"]: message.installReq = InstallRequest::fromJson(field.object()); break;
+        case keys["reinstallReq"]: message.reinstallReq = ReinstallRequest::fromJson(field.object()); break;
+        case keys["security"]: message.security = Security::fromJson(field.object()); break;
+        case keys["getUserNotificationsResp"]:
+            message.getUserNotificationsResp = GetUserNotificationsResponse::fromJson(field.object());
+            break;
+        // Carries nothing, but a value that is not an object is still a malformed message.
+        case keys["newUserNotifications"]: field.object(); break;
+        case keys["clientStatusResp"]: message.clientStatusResp = ClientStatusResponse::fromJson(field.object()); break;
+        }
+    });
+    in.require(keys["msgType"], "text");
     return message;
 }
 

@@ -69,12 +69,15 @@ std::optional<std::string_view> trackingStateToString(TrackingState value) {
 
 KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object object) {
     static constexpr JsonRecordKeys keys{"filesetRevisionId", "version", "filesetId"};
-    const JsonRecordReader in(object, "KioskFilesetDependency", keys);
-    return {
-        .filesetRevisionId = in.integerOr("filesetRevisionId", -1),
-        .version = in.integerOr("version", 0),
-        .filesetId = in.optionalInteger("filesetId"),
-    };
+    KioskFilesetDependency dependency;
+    JsonFieldReader("KioskFilesetDependency", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["filesetRevisionId"]: dependency.filesetRevisionId = field.integer(); break;
+        case keys["version"]: dependency.version = field.integer(); break;
+        case keys["filesetId"]: dependency.filesetId = field.integer(); break;
+        }
+    });
+    return dependency;
 }
 
 void KioskFilesetDependency::toJson(JsonOutput& out) const {
@@ -133,19 +136,26 @@ KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
 KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object, TextBlockBuilder& texts,
                                       TextSpan& displayValue) {
     static constexpr JsonRecordKeys keys{"value", "displayValue"};
-    const JsonRecordReader in(object, "KioskInfoSize", keys);
     KioskInfoSize size;
-    if (const auto value = in.optionalValue("value"); value && value->is_string()) {
-        // The byte count may come as a text of decimal digits.
-        const std::string_view text = value->get_string().value_unsafe();
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), size.value);
-        if (result.ec != std::errc() || result.ptr != text.data() + text.size())
-            in.fail("value", QStringLiteral("\"%1\" is not an integer")
-                                 .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-    } else {
-        size.value = in.integerOr("value", 0);
-    }
-    displayValue = texts.add(in.optionalTextView("displayValue").value_or(std::string_view()));
+    std::string_view displayText;
+    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["value"]:
+            if (field.value().is_string()) {
+                // The byte count may come as a text of decimal digits.
+                const std::string_view text = field.textView();
+                const auto result = std::from_chars(text.data(), text.data() + text.size(), size.value);
+                if (result.ec != std::errc() || result.ptr != text.data() + text.size())
+                    field.fail(QStringLiteral("\"%1\" is not an integer")
+                                   .arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+            } else {
+                size.value = field.integer();
+            }
+            break;
+        case keys["displayValue"]: displayText = field.textView(); break;
+        }
+    });
+    displayValue = texts.add(displayText);
     return size;
 }
 
@@ -162,26 +172,27 @@ KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
     static constexpr JsonRecordKeys keys{"categoryId", "title",          "iconData",    "description",
                                          "rating",     "itunesStoreUrl", "filesetType", "mdmIconId",
                                          "publisher",  "releaseDate",    "version",     "size"};
-    const JsonRecordReader in(object, "KioskInfo", keys);
     KioskInfo info;
     // The texts, the size's too, go into one block, built once all are read.
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
-    info.categoryId = in.optionalInteger("categoryId");
-    spans[kTitle] = texts.add(in.optionalTextView("title"));
-    info.iconData = in.optionalBytes("iconData");
-    spans[kDescription] = texts.add(in.optionalTextView("description"));
-    info.rating = in.optionalNumber("rating");
-    spans[kItunesStoreUrl] = texts.add(in.optionalTextView("itunesStoreUrl"));
-    if (const auto type = in.optionalTextView("filesetType"))
-        info.filesetType = filesetTypeFromString(*type);
-    info.mdmIconId = in.optionalInteger("mdmIconId");
-    spans[kPublisher] = texts.add(in.optionalTextView("publisher"));
-    spans[kReleaseDate] = texts.add(in.optionalTextView("releaseDate"));
-    spans[kVersion] = texts.add(in.optionalTextView("version"));
     TextSpan sizeText;
-    if (const auto size = in.optionalObject("size"))
-        info.size = KioskInfoSize::fromJson(*size, texts, sizeText);
+    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["categoryId"]: info.categoryId = field.integer(); break;
+        case keys["title"]: spans[kTitle] = texts.add(field.textView()); break;
+        case keys["iconData"]: info.iconData = field.bytes(); break;
+        case keys["description"]: spans[kDescription] = texts.add(field.textView()); break;
+        case keys["rating"]: info.rating = field.number(); break;
+        case keys["itunesStoreUrl"]: spans[kItunesStoreUrl] = texts.add(field.textView()); break;
+        case keys["filesetType"]: info.filesetType = filesetTypeFromString(field.textView()); break;
+        case keys["mdmIconId"]: info.mdmIconId = field.integer(); break;
+        case keys["publisher"]: spans[kPublisher] = texts.add(field.textView()); break;
+        case keys["releaseDate"]: spans[kReleaseDate] = texts.add(field.textView()); break;
+        case keys["version"]: spans[kVersion] = texts.add(field.textView()); break;
+        case keys["size"]: info.size = KioskInfoSize::fromJson(field.object(), texts, sizeText); break;
+        }
+    });
     const QByteArray block = texts.build();
     info.m_texts = RecordTexts<kTextCount>(block, spans);
     if (info.size)
@@ -232,33 +243,42 @@ KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
                                          "rebootDeadlineDate",
                                          "triggerAssociationId",
                                          "distance"};
-    const JsonRecordReader in(object, "KioskFileset", keys);
-    // The mapped keys are read as texts with default "", so an absent key maps like an unknown text.
-    const auto mappedText = [&](std::string_view key) { return in.optionalTextView(key).value_or(""); };
+    // Fields left out keep the defaults of the record, which are what their absence means; for the
+    // mapped texts that is what an unknown text maps to.
     KioskFileset fileset;
-    fileset.filesetId = in.integerOr("filesetId", -1);
-    fileset.filesetRevisionId = in.integerOr("filesetRevisionId", -1);
-    fileset.status = filesetStatusFromString(mappedText("status"));
-    fileset.statusTime = in.optionalInteger("statusTime");
-    fileset.progress = in.optionalNumber("progress");
-    fileset.version = in.optionalInteger("version");
-    fileset.downloadCount = in.optionalInteger("downloadCount");
-    fileset.package = in.optionalFlag("package");
-    fileset.update = in.optionalFlag("update");
-    fileset.isVpp = in.optionalFlag("isVpp");
-    fileset.kioskInfo = KioskInfo::fromJson(in.requiredObject("kioskInfo"));
-    fileset.errorMessage = in.optionalText("errorMessage");
-    fileset.packageUninstallable = in.optionalFlag("packageUninstallable");
-    fileset.installability = filesetInstallabilityFromString(mappedText("installability"));
-    fileset.uninstallability = filesetInstallabilityFromString(mappedText("uninstallability"));
-    fileset.reinstallability = filesetInstallabilityFromString(mappedText("reinstallability"));
-    fileset.rebootMode = rebootModeFromString(mappedText("rebootMode"));
-    fileset.dependencies = in.listOr<KioskFilesetDependency>("dependencies");
-    fileset.dependentFilesetInstalled = in.optionalFlag("dependentFilesetInstalled");
-    fileset.licenseAssignment = licenseAssignmentFromString(mappedText("licenseAssignment"));
-    fileset.rebootDeadlineDate = in.optionalInteger("rebootDeadlineDate");
-    fileset.triggerAssociationId = in.optionalInteger("triggerAssociationId");
-    fileset.distance = in.optionalInteger("distance");
+    JsonFieldReader in("KioskFileset", keys);
+    in.readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["filesetId"]: fileset.filesetId = field.integer(); break;
+        case keys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
+        case keys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
+        case keys["statusTime"]: fileset.statusTime = field.integer(); break;
+        case keys["progress"]: fileset.progress = field.number(); break;
+        case keys["version"]: fileset.version = field.integer(); break;
+        case keys["downloadCount"]: fileset.downloadCount = field.integer(); break;
+        case keys["package"]: fileset.package = field.flag(); break;
+        case keys["update"]: fileset.update = field.flag(); break;
+        case keys["isVpp"]: fileset.isVpp = field.flag(); break;
+        case keys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
+        case keys["errorMessage"]: fileset.errorMessage = field.text(); break;
+        case keys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
+        case keys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
+        case keys["uninstallability"]:
+            fileset.uninstallability = filesetInstallabilityFromString(field.textView());
+            break;
+        case keys["reinstallability"]:
+            fileset.reinstallability = filesetInstallabilityFromString(field.textView());
+            break;
+        case keys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
+        case keys["dependencies"]: fileset.dependencies = field.list<KioskFilesetDependency>(); break;
+        case keys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
+        case keys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
+        case keys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
+        case keys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
+        case keys["distance"]: fileset.distance = field.integer(); break;
+        }
+    });
+    in.require(keys["kioskInfo"], "object");
     return fileset;
 }
 
@@ -295,14 +315,17 @@ void KioskFileset::toJson(JsonOutput& out) const {
 
 KioskCategory KioskCategory::fromJson(simdjson::dom::object object) {
     static constexpr JsonRecordKeys keys{"id", "parentId", "name", "iconData", "description"};
-    const JsonRecordReader in(object, "KioskCategory", keys);
-    return {
-        .id = in.integerOr("id", -1),
-        .parentId = in.integerOr("parentId", -1),
-        .name = in.textOr("name", QString()),
-        .iconData = in.optionalBytes("iconData"),
-        .description = in.optionalText("description"),
-    };
+    KioskCategory category;
+    JsonFieldReader("KioskCategory", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["id"]: category.id = field.integer(); break;
+        case keys["parentId"]: category.parentId = field.integer(); break;
+        case keys["name"]: category.name = field.text(); break;
+        case keys["iconData"]: category.iconData = field.bytes(); break;
+        case keys["description"]: category.description = field.text(); break;
+        }
+    });
+    return category;
 }
 
 void KioskCategory::toJson(JsonOutput& out) const {
@@ -330,14 +353,17 @@ void KioskCategoryResponse::toJson(JsonOutput& out) const {
 
 ModelProfile ModelProfile::fromJson(simdjson::dom::object object) {
     static constexpr JsonRecordKeys keys{"profileId", "fsId", "version", "reinstall", "forceReinstallCount"};
-    const JsonRecordReader in(object, "ModelProfile", keys);
-    return {
-        .profileId = in.textOr("profileId", QString()),
-        .fsId = in.integerOr("fsId", -1),
-        .version = in.integerOr("version", 0),
-        .reinstall = in.optionalFlag("reinstall"),
-        .forceReinstallCount = in.optionalInteger("forceReinstallCount"),
-    };
+    ModelProfile profile;
+    JsonFieldReader("ModelProfile", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["profileId"]: profile.profileId = field.text(); break;
+        case keys["fsId"]: profile.fsId = field.integer(); break;
+        case keys["version"]: profile.version = field.integer(); break;
+        case keys["reinstall"]: profile.reinstall = field.flag(); break;
+        case keys["forceReinstallCount"]: profile.forceReinstallCount = field.integer(); break;
+        }
+    });
+    return profile;
 }
 
 void ModelProfile::toJson(JsonOutput& out) const {
@@ -355,16 +381,19 @@ void ModelProfile::toJson(JsonOutput& out) const {
 DjangoServerData DjangoServerData::fromJson(simdjson::dom::object object) {
     static constexpr JsonRecordKeys keys{"host", "serverSslPort", "sharedSecret", "enableServer",
                                          "uuid", "userData",      "machineId"};
-    const JsonRecordReader in(object, "DjangoServerData", keys);
-    return {
-        .host = in.optionalText("host"),
-        .serverSslPort = in.optionalInteger("serverSslPort"),
-        .sharedSecret = in.optionalText("sharedSecret"),
-        .enableServer = in.optionalFlag("enableServer"),
-        .uuid = in.optionalText("uuid"),
-        .userData = in.optionalText("userData"),
-        .machineId = in.optionalText("machineId"),
-    };
+    DjangoServerData data;
+    JsonFieldReader("DjangoServerData", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["host"]: data.host = field.text(); break;
+        case keys["serverSslPort"]: data.serverSslPort = field.integer(); break;
+        case keys["sharedSecret"]: data.sharedSecret = field.text(); break;
+        case keys["enableServer"]: data.enableServer = field.flag(); break;
+        case keys["uuid"]: data.uuid = field.text(); break;
+        case keys["userData"]: data.userData = field.text(); break;
+        case keys["machineId"]: data.machineId = field.text(); break;
+        }
+    });
+    return data;
 }
 
 void DjangoServerData::toJson(JsonOutput& out) const {
@@ -403,34 +432,35 @@ ControllerState ControllerState::fromJson(simdjson::dom::object object) {
                                          "trackingState",
                                          "fileset",
                                          "profiles"};
-    const JsonRecordReader in(object, "ControllerState", keys);
     ControllerState state;
-    state.shouldReboot = in.optionalFlag("shouldReboot");
-    state.statusText = in.optionalText("statusText");
-    state.progress = in.optionalNumber("progress");
-    state.message = in.optionalText("message");
-    state.messageDetail = in.optionalText("messageDetail");
-    if (const auto categories = in.optionalObject("categoryResponse"))
-        state.categoryResponse = KioskCategoryResponse::fromJson(*categories);
-    state.itunesVppUrl = in.optionalText("itunesVppUrl");
-    state.allowUserDataCollection = in.optionalFlag("allowUserDataCollection");
-    state.connected = in.optionalFlag("connected");
-    if (const auto settings = in.optionalObject("inventorySettings"))
-        state.inventorySettings = DjangoServerData::fromJson(*settings);
-    if (const auto settings = in.optionalObject("mdmSettings"))
-        state.mdmSettings = DjangoServerData::fromJson(*settings);
-    state.vppOrganizationName = in.optionalText("vppOrganizationName");
-    state.ignoreProfilesInfo = in.optionalFlag("ignoreProfilesInfo");
-    state.lockedStatus = in.optionalFlag("lockedStatus");
-    state.enrolled = in.optionalFlag("enrolled");
-    state.softRebootDeadline = in.optionalInteger("softRebootDeadline");
-    state.forcedRebootDeadline = in.optionalInteger("forcedRebootDeadline");
-    state.deviceId = in.optionalText("deviceId");
-    // Absent means untracked; a text outside the map means nothing is known.
-    if (const auto tracking = in.optionalTextView("trackingState"))
-        state.trackingState = trackingStateFromString(*tracking);
-    state.fileset = in.listOr<KioskFileset>("fileset");
-    state.profiles = in.listOr<ModelProfile>("profiles");
+    JsonFieldReader("ControllerState", keys).readFields(object, [&](int key, const JsonField& field) {
+        switch (key) {
+        case keys["shouldReboot"]: state.shouldReboot = field.flag(); break;
+        case keys["statusText"]: state.statusText = field.text(); break;
+        case keys["progress"]: state.progress = field.number(); break;
+        case keys["message"]: state.message = field.text(); break;
+        case keys["messageDetail"]: state.messageDetail = field.text(); break;
+        case keys["categoryResponse"]:
+            state.categoryResponse = KioskCategoryResponse::fromJson(field.object());
+            break;
+        case keys["itunesVppUrl"]: state.itunesVppUrl = field.text(); break;
+        case keys["allowUserDataCollection"]: state.allowUserDataCollection = field.flag(); break;
+        case keys["connected"]: state.connected = field.flag(); break;
+        case keys["inventorySettings"]: state.inventorySettings = DjangoServerData::fromJson(field.object()); break;
+        case keys["mdmSettings"]: state.mdmSettings = DjangoServerData::fromJson(field.object()); break;
+        case keys["vppOrganizationName"]: state.vppOrganizationName = field.text(); break;
+        case keys["ignoreProfilesInfo"]: state.ignoreProfilesInfo = field.flag(); break;
+        case keys["lockedStatus"]: state.lockedStatus = field.flag(); break;
+        case keys["enrolled"]: state.enrolled = field.flag(); break;
+        case keys["softRebootDeadline"]: state.softRebootDeadline = field.integer(); break;
+        case keys["forcedRebootDeadline"]: state.forcedRebootDeadline = field.integer(); break;
+        case keys["deviceId"]: state.deviceId = field.text(); break;
+        // Absent means untracked (the record's default); a text outside the map means nothing is known.
+        case keys["trackingState"]: state.trackingState = trackingStateFromString(field.textView()); break;
+        case keys["fileset"]: state.fileset = field.list<KioskFileset>(); break;
+        case keys["profiles"]: state.profiles = field.list<ModelProfile>(); break;
+        }
+    });
     return state;
 }
 
