@@ -1,5 +1,7 @@
 #include "services/package_info/package_info_service.h"
 
+#include "source_revision.h"
+
 namespace kiosk {
 
 QCoro::Task<VersionInfo> BuildPackageInfoService::getVersionInfo() {
