@@ -40,8 +40,11 @@ bool writeFile(const QString& path, const QByteArray& content) {
 
 } // namespace
 
-bool NotificationBus::dbusDaemonInstalled() {
-    return !QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty();
+QString NotificationBus::missingProgram() {
+    for (const char* program : {"dbus-daemon", "Xvfb", "dunst", "dunstctl"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            return QString::fromLatin1(program);
+    return {};
 }
 
 NotificationBus::NotificationBus()

@@ -14,7 +14,9 @@ namespace kiosk::test {
 // the object.
 class NotificationBus {
 public:
-    static bool dbusDaemonInstalled();
+    // The first of the programs the bus needs (dbus-daemon, Xvfb, dunst, dunstctl) that is not
+    // installed; empty when all are.
+    static QString missingProgram();
 
     NotificationBus();
     ~NotificationBus();

@@ -68,8 +68,9 @@ private:
 
 private slots:
     void initTestCase() {
-        if (!NotificationBus::dbusDaemonInstalled())
-            QSKIP("dbus-daemon is not installed: no private session bus for the notification service");
+        if (const QString missing = NotificationBus::missingProgram(); !missing.isEmpty())
+            QSKIP(qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it): no "
+                                                      "notification daemon to test against")));
         m_bus = std::make_unique<NotificationBus>();
         const QString failure = m_bus->start();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

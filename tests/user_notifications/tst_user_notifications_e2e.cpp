@@ -6,7 +6,6 @@
 #include "user_notifications_ui.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace kiosk;
@@ -25,11 +24,9 @@ private:
 };
 
 void TestUserNotificationsEndToEnd::initTestCase() {
-    for (const char* program : {"dbus-daemon", "Xvfb", "dunst", "dunstctl"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it): no notification "
-                                            "daemon to test against").arg(QLatin1String(program))));
-    }
+    if (const QString missing = NotificationBus::missingProgram(); !missing.isEmpty())
+        QSKIP(qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it): no notification "
+                                                  "daemon to test against")));
     m_bus = std::make_unique<NotificationBus>();
     const QString failure = m_bus->start();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
