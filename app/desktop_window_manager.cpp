@@ -10,8 +10,11 @@ void DesktopWindowManager::showNow() {
         return;
     if (m_window->windowStates() & Qt::WindowMinimized)
         m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    m_window->show();
-    m_window->raise();
+    // Not QWindow::show(): that shows a top-level window normal, so a maximised one would come
+    // back at its normal size.
+    m_window->setVisible(true);
+    // A window already shown may sit behind others; showing it means bringing it to the user.
+    focusNow();
 }
 
 void DesktopWindowManager::focusNow() {
@@ -49,7 +52,6 @@ QCoro::Task<> DesktopWindowManager::setTitle(QString title) {
 
 void DesktopWindowManager::showAndFocus() {
     showNow();
-    focusNow();
 }
 
 } // namespace kiosk

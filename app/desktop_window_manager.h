@@ -2,7 +2,7 @@
 
 // The thin wrapper through which screens move the one window.
 //
-//   co_await windowManager.show();   // restores a minimised window first
+//   co_await windowManager.show();   // restores a minimised window, then makes it the active one
 //   co_await windowManager.focus();
 
 #include <QCoro/QCoroTask>
@@ -21,6 +21,7 @@ class DesktopWindowManager : public QObject {
 public:
     explicit DesktopWindowManager(QWindow* window, QObject* parent = nullptr);
 
+    // Restores the window if it is minimised, then shows it as the active window.
     QCoro::Task<> show();
     QCoro::Task<> focus();
     // Hides the window; the kiosk keeps running.
@@ -28,8 +29,8 @@ public:
     QCoro::Task<bool> isVisible();
     QCoro::Task<> setTitle(QString title);
 
-    // show then focus, for the places that bring the window forward ("showMainWindow", a tray
-    // click, a notification click).
+    // show without waiting, for the places that bring the window forward ("showMainWindow", a
+    // tray click).
     Q_INVOKABLE void showAndFocus();
 
 private:

@@ -1,7 +1,8 @@
 // The app shell without the screens: window size, the navigator's rules and its QML host, the
-// service registry, the theme blend and the version information.
+// service registry, the theme blend, bringing the window forward and the version information.
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
+#include "desktop_window_manager.h"
 #include "desktop_window_options.h"
 #include "screens/navigation_utils.h"
 #include "themes/qml/theme_object.h"
@@ -34,6 +35,8 @@ private slots:
 
     void registryHandsOutOneInstancePerService();
     void themeBlendsToANewBrandColour();
+    void windowManagerShowBringsTheWindowForward_data();
+    void windowManagerShowBringsTheWindowForward();
     void versionInfoIsFixedAtBuildTime();
 
 private:
@@ -272,6 +275,40 @@ void TestAppShell::themeBlendsToANewBrandColour() {
     QTRY_COMPARE_WITH_TIMEOUT(theme.colors().value("primary").value<QColor>().rgba(), brand.rgba(), 2000);
     for (auto it = target.cbegin(); it != target.cend(); ++it)
         QCOMPARE(theme.colors().value(it.key()).value<QColor>().rgba(), it.value().value<QColor>().rgba());
+}
+
+void TestAppShell::windowManagerShowBringsTheWindowForward_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<Qt::WindowStates>("states");
+    QTest::addColumn<Qt::WindowStates>("expectedStates");
+
+    const Qt::WindowStates normal(Qt::WindowNoState);
+    QTest::newRow("hidden") << false << normal << normal;
+    QTest::newRow("behind another window") << true << normal << normal;
+    QTest::newRow("minimised") << true << Qt::WindowStates(Qt::WindowMinimized) << normal;
+    QTest::newRow("minimised, then hidden") << false << Qt::WindowStates(Qt::WindowMinimized) << normal;
+    QTest::newRow("maximised, then minimised")
+        << true << (Qt::WindowMaximized | Qt::WindowMinimized) << Qt::WindowStates(Qt::WindowMaximized);
+}
+
+void TestAppShell::windowManagerShowBringsTheWindowForward() {
+    QFETCH(bool, shown);
+    QFETCH(Qt::WindowStates, states);
+    QFETCH(Qt::WindowStates, expectedStates);
+
+    QQuickWindow window;
+    DesktopWindowManager manager(&window);
+    window.setWindowStates(states);
+    window.setVisible(shown);
+    // Another window has the focus, as the user's work in another app would.
+    QQuickWindow other;
+    other.show();
+    QTRY_VERIFY(other.isActive());
+
+    QCoro::waitFor(manager.show());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowStates(), expectedStates);
+    QTRY_VERIFY(window.isActive());
 }
 
 void TestAppShell::versionInfoIsFixedAtBuildTime() {
