@@ -7,10 +7,12 @@
 #include "screens/navigation_utils.h"
 #include "themes/qml/theme_object.h"
 
+#include <QAbstractAnimation>
 #include <QQmlComponent>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <array>
 
 using namespace kiosk;
 
@@ -91,6 +93,22 @@ QQmlComponent* componentOf(QQmlEngine& engine, const QByteArray& qml) {
     component->setData("import QtQuick\nimport QtQuick.Controls\nimport Velbrook.Kiosk\n" + qml, QUrl());
     return component;
 }
+
+// The animations' clock while it lives: time moves only when the test moves it.
+class ManualAnimationClock : public QAnimationDriver {
+public:
+    ManualAnimationClock() { install(); }
+    ~ManualAnimationClock() override { uninstall(); }
+    // Moves the clock to this many milliseconds after the first animation started.
+    void advanceTo(qint64 ms) {
+        m_elapsed = ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
 
 } // namespace
 
@@ -262,17 +280,34 @@ void TestAppShell::registryHandsOutOneInstancePerService() {
 }
 
 void TestAppShell::themeBlendsToANewBrandColour() {
+    ManualAnimationClock clock;
     ThemeObject theme;
-    const QVariantMap before = theme.colors();
+    const auto primary = [&theme] { return theme.colors().value("primary").value<QColor>(); };
+    const QColor before = primary();
     const QColor brand(0x0B, 0x7A, 0x3E);
     const QVariantMap target = ThemeObject::colorTable(LightTheme(brand).theme());
+    // How far the primary colour has gone from the old colour to the new one, read on the channel
+    // that changes most.
+    const auto channels = [](const QColor& c) { return std::array{c.red(), c.green(), c.blue()}; };
+    const std::array from = channels(before);
+    const std::array to = channels(brand);
+    size_t widest = 0;
+    for (size_t i = 1; i < to.size(); ++i)
+        if (qAbs(to[i] - from[i]) > qAbs(to[widest] - from[widest]))
+            widest = i;
+    QVERIFY(qAbs(to[widest] - from[widest]) > 40);
+    const auto progress = [&] {
+        return double(channels(primary())[widest] - from[widest]) / (to[widest] - from[widest]);
+    };
+
     theme.setPrimaryColor(brand);
-    // Part-way through the blend the primary colour is neither the old nor the new one.
-    QTRY_VERIFY(theme.colors().value("primary") != before.value("primary"));
-    const QColor midway = theme.colors().value("primary").value<QColor>();
-    if (midway != brand)
-        QVERIFY(midway != before.value("primary").value<QColor>());
-    QTRY_COMPARE_WITH_TIMEOUT(theme.colors().value("primary").value<QColor>().rgba(), brand.rgba(), 2000);
+    QTRY_VERIFY(clock.isRunning());
+    QCOMPARE(primary(), before);
+    // 100 of the 200 ms in, the colour is half-way; a blend of another length is not.
+    clock.advanceTo(100);
+    QVERIFY2(qAbs(progress() - 0.5) < 0.05, qPrintable(QString::number(progress())));
+    clock.advanceTo(200);
+    QCOMPARE(primary().rgba(), brand.rgba());
     for (auto it = target.cbegin(); it != target.cend(); ++it)
         QCOMPARE(theme.colors().value(it.key()).value<QColor>().rgba(), it.value().value<QColor>().rgba());
 }
