@@ -1,14 +1,19 @@
-// The tray icon's life cycle against a recording tray facility, the click handling, and the
-// drawing of the template icon.
+// The tray icon's life cycle against a recording tray facility, what a click on it does to the
+// app's window, the kiosk outliving its closed window, and the drawing of the template icon.
 
 #include "common/log_capture.h"
 #include "data/default_ui_settings.h"
+#include "screens/kiosk_app.h"
 #include "services/tray/desktop_system_tray.h"
 #include "services/tray/system_tray_facility.h"
 
+#include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <functional>
 #include <map>
+
+#include <QCoro/QCoroTask>
 
 using namespace kiosk;
 
@@ -67,6 +72,18 @@ UiSettingsModel settingsNamed(const QString& spec) {
     return settings;
 }
 
+// The app root's state on a hidden window, its icon (#1) in a recording tray.
+struct AppWithTray {
+    QQuickWindow window;
+    RecordingTrayFacility& tray = *new RecordingTrayFacility; // handed to the state just below
+    KioskAppState state{std::unique_ptr<TrayFacility>(&tray)};
+
+    AppWithTray() {
+        state.setWindow(&window);
+        state.tray().setUiSettings(settingsNamed(QStringLiteral("A")));
+    }
+};
+
 } // namespace
 
 class TestSystemTray : public QObject {
@@ -77,6 +94,8 @@ private slots:
     void lifecycle();
     void click_data();
     void click();
+    void closingTheWindowKeepsTheKioskRunning_data();
+    void closingTheWindowKeepsTheKioskRunning();
     void templateImageTakesColourKeepsAlpha();
     void missingTrayIsReportedOnce();
 };
@@ -152,26 +171,68 @@ void TestSystemTray::lifecycle() {
 
 void TestSystemTray::click_data() {
     QTest::addColumn<TrayActivation>("activation");
-    QTest::addColumn<int>("windowShown");
+    QTest::addColumn<bool>("minimised"); // shown minimised; otherwise never shown
+    QTest::addColumn<bool>("windowShown");
 
-    QTest::newRow("click") << TrayActivation::click << 1;
-    QTest::newRow("double click") << TrayActivation::doubleClick << 0;
-    QTest::newRow("context menu") << TrayActivation::contextMenu << 0;
-    QTest::newRow("middle click") << TrayActivation::middleClick << 0;
-    QTest::newRow("other") << TrayActivation::other << 0;
+    QTest::newRow("click, hidden window") << TrayActivation::click << false << true;
+    QTest::newRow("click, minimised window") << TrayActivation::click << true << true;
+    QTest::newRow("double click") << TrayActivation::doubleClick << false << false;
+    QTest::newRow("double click, minimised window") << TrayActivation::doubleClick << true << false;
+    QTest::newRow("context menu") << TrayActivation::contextMenu << false << false;
+    QTest::newRow("middle click") << TrayActivation::middleClick << false << false;
+    QTest::newRow("other") << TrayActivation::other << false << false;
 }
 
 void TestSystemTray::click() {
     QFETCH(TrayActivation, activation);
-    QFETCH(int, windowShown);
+    QFETCH(bool, minimised);
+    QFETCH(bool, windowShown);
 
-    auto facility = std::make_unique<RecordingTrayFacility>();
-    RecordingTrayFacility& recorder = *facility;
-    int shown = 0;
-    DesktopSystemTray tray(std::move(facility), [&shown] { ++shown; });
-    tray.setUiSettings(settingsNamed(QStringLiteral("A")));
-    emit recorder.activated(recorder.trayId(1), activation);
-    QCOMPARE(shown, windowShown);
+    AppWithTray app;
+    if (minimised)
+        app.window.showMinimized();
+    emit app.tray.activated(app.tray.trayId(1), activation);
+    if (windowShown) {
+        QVERIFY(app.window.isVisible());
+        QCOMPARE(app.window.windowStates(), Qt::WindowNoState);
+    } else {
+        QCOMPARE(app.window.isVisible(), minimised);
+        QCOMPARE(app.window.windowStates().testFlag(Qt::WindowMinimized), minimised);
+    }
+}
+
+void TestSystemTray::closingTheWindowKeepsTheKioskRunning_data() {
+    QTest::addColumn<bool>("byTheUser"); // the window's own close, as from its title bar
+    QTest::newRow("window manager's close") << false;
+    QTest::newRow("user closes the window") << true;
+}
+
+void TestSystemTray::closingTheWindowKeepsTheKioskRunning() {
+    QFETCH(bool, byTheUser);
+
+    AppWithTray app;
+    app.window.show();
+    // A close quits the application only inside its own event loop, by a quit event it posts then;
+    // that event is handled in the loop's next turn. The loop is ended with stillRunning a turn
+    // later still, so a quit would end it first, with 0.
+    constexpr int stillRunning = 42;
+    QObject turns;
+    const auto nextTurn = [&turns](std::function<void()> step) {
+        QMetaObject::invokeMethod(&turns, std::move(step), Qt::QueuedConnection);
+    };
+    nextTurn([&] {
+        if (byTheUser)
+            app.window.close();
+        else
+            QCoro::waitFor(app.state.windowManager()->close());
+        nextTurn([&] { nextTurn([] { QCoreApplication::exit(stillRunning); }); });
+    });
+    QCOMPARE(QCoreApplication::exec(), stillRunning);
+    QVERIFY(!app.window.isVisible());
+
+    // It comes back at a click on the tray icon.
+    emit app.tray.activated(app.tray.trayId(1), TrayActivation::click);
+    QVERIFY(app.window.isVisible());
 }
 
 void TestSystemTray::templateImageTakesColourKeepsAlpha() {

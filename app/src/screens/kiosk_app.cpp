@@ -4,17 +4,24 @@
 #include "services/tray/system_tray_facility.h"
 #include "themes/qml/theme_object.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 
 namespace kiosk {
 
 KioskAppState::KioskAppState(QObject* parent)
-    : QObject(parent), m_tray(std::make_unique<SystemTrayFacility>(),
+    : KioskAppState(std::make_unique<SystemTrayFacility>(), parent) {}
+
+KioskAppState::KioskAppState(std::unique_ptr<TrayFacility> trayFacility, QObject* parent)
+    : QObject(parent), m_tray(std::move(trayFacility),
                               [this] {
                                   if (m_windowManager)
                                       m_windowManager->showAndFocus();
                               }),
-      m_uiSettings(defaultUiSettingsData()) {}
+      m_uiSettings(defaultUiSettingsData()) {
+    // The kiosk lives on in the tray: closing its window must not end it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
 
 KioskAppState::~KioskAppState() = default;
 

@@ -25,7 +25,10 @@ class KioskAppState : public QObject {
     Q_PROPERTY(QString kioskAppName READ kioskAppName NOTIFY uiSettingsChanged)
 
 public:
+    // From here on, closing the window leaves the application running: the kiosk lives on in the
+    // tray. The icon goes to the desktop's tray, or to the one given (tests click a tray of their own).
     explicit KioskAppState(QObject* parent = nullptr);
+    explicit KioskAppState(std::unique_ptr<TrayFacility> trayFacility, QObject* parent = nullptr);
     ~KioskAppState() override;
 
     QQuickWindow* window() const { return m_window; }
