@@ -67,20 +67,6 @@ QCoro::Task<> runVerification(OrbidServerApi& api, bool silent) {
     QCoreApplication::exit(exitCode);
 }
 
-// Calls from the host: "showMainWindow" brings the window forward; any other method does nothing.
-void installHostChannelHandler(NativeChannel* hostChannel, QQuickWindow* window) {
-    if (!hostChannel)
-        return;
-    auto* windowManager = new DesktopWindowManager(window, window);
-    hostChannel->setMethodCallHandler([windowManager](const QString& method, const QVariant&) -> QVariant {
-        if (method == QLatin1String("showMainWindow")) {
-            getPrefixLogger(QStringLiteral("[main] ")).i(QStringLiteral("Showing the window at the host's request"));
-            windowManager->showAndFocus();
-        }
-        return {};
-    });
-}
-
 ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) {
     ServiceRegistry::Factories factories;
     if (hostChannel)
@@ -113,6 +99,19 @@ QCoro::Task<> startWindow(OrbidConfigurationServiceMac& configurationService, Or
 }
 
 } // namespace
+
+void installHostChannelHandler(NativeChannel* hostChannel, QQuickWindow* window) {
+    if (!hostChannel)
+        return;
+    auto* windowManager = new DesktopWindowManager(window, window);
+    hostChannel->setMethodCallHandler([windowManager](const QString& method, const QVariant&) -> QVariant {
+        if (method == QLatin1String("showMainWindow")) {
+            getPrefixLogger(QStringLiteral("[main] ")).i(QStringLiteral("Showing the window at the host's request"));
+            windowManager->showAndFocus();
+        }
+        return {};
+    });
+}
 
 bool hasSilentSwitch(const QStringList& arguments) {
     return hasSwitch(arguments, "--silent", "-silent");

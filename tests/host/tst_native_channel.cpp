@@ -1,11 +1,15 @@
-// The native channel between the host's end and the app's end, through the C boundary.
+// The native channel between the host's end and the app's end, through the C boundary, and the
+// app's answer to the host's calls on a real window.
 
+#include "common/log_capture.h"
 #include "host_channel.h"
+#include "main_desktop.h"
 #include "services/platform/desktop_platform_service.h"
 #include "services/platform/native_channel.h"
 #include "services/platform/native_message_codec.h"
 
 #include <QProcess>
+#include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -205,54 +209,52 @@ void TestNativeChannel::platformServiceReadsReply() {
 }
 
 void TestNativeChannel::hostCallsApp_data() {
-    // handler: "none", "window" (answers showMainWindow, ignores the rest, as the window
-    // start-up does) or "throws".
+    // handler: "none", "window" (the app's own, on a hidden window) or "throws".
     QTest::addColumn<QString>("handler");
     QTest::addColumn<QByteArray>("channel");
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QStringList>("handled");
+    QTest::addColumn<bool>("windowShown");
     QTest::addColumn<QString>("expectedReply");
 
     const QByteArray ours(KIOSK_NATIVE_CHANNEL_NAME);
-    QTest::newRow("showMainWindow reaches the handler")
-        << "window" << ours << "showMainWindow" << QStringList{"show window"} << "success: null";
+    QTest::newRow("showMainWindow shows the window")
+        << "window" << ours << "showMainWindow" << true << "success: null";
     QTest::newRow("unknown method: nothing happens, empty reply")
-        << "window" << ours << "reboot" << QStringList{} << "success: null";
-    QTest::newRow("no handler yet: not implemented") << "none" << ours << "showMainWindow" << QStringList{}
+        << "window" << ours << "somethingElse" << false << "success: null";
+    QTest::newRow("no handler yet: not implemented") << "none" << ours << "showMainWindow" << false
                                                      << "not implemented";
     QTest::newRow("other channel: not implemented")
-        << "window" << QByteArray("com.velbrook/other") << "showMainWindow" << QStringList{} << "not implemented";
+        << "window" << QByteArray("com.velbrook/other") << "showMainWindow" << false << "not implemented";
     QTest::newRow("handler fails: error reply")
-        << "throws" << ours << "showMainWindow" << QStringList{} << "error: error broken window";
+        << "throws" << ours << "showMainWindow" << false << "error: error broken window";
 }
 
 void TestNativeChannel::hostCallsApp() {
     QFETCH(QString, handler);
     QFETCH(QByteArray, channel);
     QFETCH(QString, method);
-    QFETCH(QStringList, handled);
+    QFETCH(bool, windowShown);
     QFETCH(QString, expectedReply);
 
     host::HostChannel host;
     NativeChannel app(channelName, host.endpoint());
-    QStringList seen;
+    QQuickWindow window;
     if (handler == QLatin1String("window")) {
-        app.setMethodCallHandler([&seen](const QString& called, const QVariant& arguments) {
-            if (called == QLatin1String("showMainWindow") && !arguments.isValid())
-                seen.append(QStringLiteral("show window"));
-            return QVariant();
-        });
+        installHostChannelHandler(&app, &window);
     } else if (handler == QLatin1String("throws")) {
         app.setMethodCallHandler([](const QString&, const QVariant&) -> QVariant {
             throw std::runtime_error("broken window");
         });
     }
 
+    test::LogCapture log;
     const std::optional<QByteArray> replyBytes =
         callThrough(app.endpoint(), channel.constData(), native_codec::encodeMethodCall(method, QVariant()));
     QVERIFY2(replyBytes, "the app must answer before returning");
     QCOMPARE(describeReply(*replyBytes), expectedReply);
-    QCOMPARE(seen, handled);
+    QCOMPARE(window.isVisible(), windowShown);
+    QCOMPARE(log.lines().filter(QStringLiteral(" INFO Kiosk - [main] Showing the window at the host's request")).size(),
+             windowShown ? 1 : 0);
 }
 
 void TestNativeChannel::hostInvokesShowMainWindow() {
@@ -260,14 +262,12 @@ void TestNativeChannel::hostInvokesShowMainWindow() {
     host.invokeAppMethod(QStringLiteral("showMainWindow")); // before the app is connected: dropped
 
     NativeChannel app(channelName, host.endpoint());
-    QStringList seen;
-    app.setMethodCallHandler([&seen](const QString& method, const QVariant&) {
-        seen.append(method);
-        return QVariant();
-    });
+    QQuickWindow window;
+    installHostChannelHandler(&app, &window);
+    QVERIFY(!window.isVisible());
     host.connectApp(app.endpoint());
     host.invokeAppMethod(QStringLiteral("showMainWindow"));
-    QCOMPARE(seen, QStringList{QStringLiteral("showMainWindow")});
+    QVERIFY(window.isVisible());
 }
 
 void TestNativeChannel::hostAnswersOnlyItsChannel_data() {
@@ -295,5 +295,5 @@ void TestNativeChannel::hostAnswersOnlyItsChannel() {
     QCOMPARE(describeReply(*replyBytes), expectedReply);
 }
 
-QTEST_GUILESS_MAIN(TestNativeChannel)
+QTEST_MAIN(TestNativeChannel)
 #include "tst_native_channel.moc"

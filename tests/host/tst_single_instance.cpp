@@ -20,6 +20,8 @@ const QString anotherInstanceLine = QStringLiteral("[Velbrook Kiosk] Another ins
 const QString showRequestedLine = QStringLiteral("[Velbrook Kiosk] Show window requested by another launch");
 // Logged by the app when the host's call crosses the channel (the configuration below records FINE).
 const QString showReachedAppLine = QStringLiteral("FINE Kiosk - [native] Call from the host: showMainWindow");
+// Logged by the app's handler as it brings its window forward.
+const QString windowShownLine = QStringLiteral("INFO Kiosk - [main] Showing the window at the host's request");
 
 // Finer logging than the default, and a daemon port where nothing listens.
 const QByteArray configuration =
@@ -161,11 +163,13 @@ void TestSingleInstance::secondLaunch() {
         QCOMPARE(second.logText(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(first.stderrLines().contains(showRequestedLine), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(first.logText().contains(showReachedAppLine), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(first.logText().contains(windowShownLine), qPrintable(first.logText()), 10000);
     } else {
         QVERIFY2(second.logText().contains(QStringLiteral("Could not send verify command")), qPrintable(second.logText()));
         QTest::qWait(300);
         QVERIFY(!first.stderrLines().contains(showRequestedLine));
         QVERIFY(!first.logText().contains(showReachedAppLine));
+        QVERIFY(!first.logText().contains(windowShownLine));
     }
     QCOMPARE(first.process.state(), QProcess::Running);
 }
