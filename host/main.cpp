@@ -28,8 +28,6 @@ int main(int argc, char* argv[]) {
 
     SingleInstance instance;
     if (!verifyRun) {
-        // Closing the window leaves the kiosk running in the tray.
-        QApplication::setQuitOnLastWindowClosed(false);
         // Checked before the app starts, so a duplicate launch never touches the daemon or the log.
         if (instance.claim() == SingleInstance::Claim::anotherIsRunning) {
             logLine(QStringLiteral("Another instance is running, quitting"));

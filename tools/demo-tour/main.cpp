@@ -39,7 +39,6 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velbrook Kiosk"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("velbrook.com"));
-    QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Takes the kiosk on a scripted tour and saves a picture of each step."));

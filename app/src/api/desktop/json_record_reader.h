@@ -65,7 +65,6 @@ public:
                 throw "the keys share length and sampled bytes: sample more bytes";
     }
 
-    int count() const { return m_count; }
     std::string_view name(int index) const { return m_keys[size_t(index)]; }
 
     // The position of a listed key, for the case labels of a record's fields; a key missing from
