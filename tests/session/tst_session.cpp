@@ -491,7 +491,7 @@ void TestSession::deviceCheck() {
         state.replace(R"("enrolled":true)", R"("enrolled":false)");
     QVERIFY(f.sendStateAndWait(state));
     QCOMPARE(failureOf(f.api->stateReceivedOrCancelled({})), failure);
-    QCOMPARE(f.api->deviceLockedState().locked, locked);
+    QCOMPARE(f.api->deviceLockedState()->locked, locked);
 }
 
 void TestSession::cancelledTokenEndsTheWaitForTheFirstState() {

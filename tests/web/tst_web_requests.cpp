@@ -214,6 +214,7 @@ private slots:
     void errorBodyDetail_data();
     void errorBodyDetail();
     void lockedFlagIsSetBy423AndClearedBySuccess();
+    void requestOutlivingItsSessionSetsTheSharedLockedFlag();
     void requestWithoutClientIdentityIsRefused_data();
     void requestWithoutClientIdentityIsRefused();
     void nextSecurityMessageBringsANewIdentity();
@@ -369,17 +370,35 @@ void TestWebRequests::lockedFlagIsSetBy423AndClearedBySuccess() {
     fixture.server.setMode(QStringLiteral("organization_info"), QStringLiteral("locked"));
     QCOMPARE(finish(fixture.api->getOrganizationInformation())->failureType(),
              QStringLiteral("ServerApiDeviceLockedException"));
-    QVERIFY(fixture.api->deviceLockedState().locked);
+    QVERIFY(fixture.api->deviceLockedState()->locked);
 
     fixture.server.setMode(QStringLiteral("organization_info"), QStringLiteral("error"));
     QCOMPARE(finish(fixture.api->getOrganizationInformation())->failureType(),
              QStringLiteral("ServerApiException"));
-    QVERIFY(fixture.api->deviceLockedState().locked); // only a success clears it
+    QVERIFY(fixture.api->deviceLockedState()->locked); // only a success clears it
 
     fixture.server.setMode(QStringLiteral("organization_info"), QStringLiteral("ok"));
     const auto cleared = finish(fixture.api->getOrganizationInformation());
     QVERIFY2(cleared->value, failureOf(cleared));
-    QVERIFY(!fixture.api->deviceLockedState().locked);
+    QVERIFY(!fixture.api->deviceLockedState()->locked);
+}
+
+void TestWebRequests::requestOutlivingItsSessionSetsTheSharedLockedFlag() {
+    WebFixture fixture;
+    fixture.sendReachableState();
+    fixture.sendSecurity(identity(QStringLiteral("client")));
+    fixture.server.setMode(QStringLiteral("organization_info"), QStringLiteral("slow 300"));
+    const auto outcome = start(fixture.api->getOrganizationInformation());
+    QTRY_COMPARE(fixture.requests.size(), 1);
+    // The delayed answer takes the mode in force when it is sent.
+    fixture.server.setMode(QStringLiteral("organization_info"), QStringLiteral("locked"));
+    const std::shared_ptr<DeviceLockedState> lockedState = fixture.api->deviceLockedState();
+
+    fixture.api.reset();
+
+    QTRY_VERIFY_WITH_TIMEOUT(outcome->done, 5000);
+    QCOMPARE(outcome->failureType(), QStringLiteral("ServerApiDeviceLockedException"));
+    QVERIFY(lockedState->locked);
 }
 
 void TestWebRequests::requestWithoutClientIdentityIsRefused_data() {

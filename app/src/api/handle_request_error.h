@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 namespace kiosk {
@@ -55,18 +56,19 @@ private:
 [[noreturn]] void throwForRequestFailure(const HttpRequestException& failure,
                                          DeviceLockedState& deviceLockedState);
 
-// Runs request and translates its failures; deviceLockedState must outlive the request.
+// Runs request and translates its failures. The locked flag is shared: a request still running when
+// its session ends must find the flag it sets when the answer finally comes.
 template <typename T>
-QCoro::Task<T> handleRequestErrors(QCoro::Task<T> request, DeviceLockedState& deviceLockedState) {
+QCoro::Task<T> handleRequestErrors(QCoro::Task<T> request, std::shared_ptr<DeviceLockedState> deviceLockedState) {
     std::optional<HttpRequestException> failure;
     try {
         T result = co_await std::move(request);
-        deviceLockedState.locked = false;
+        deviceLockedState->locked = false;
         co_return result;
     } catch (const HttpRequestException& error) {
         failure = error;
     }
-    throwForRequestFailure(*failure, deviceLockedState);
+    throwForRequestFailure(*failure, *deviceLockedState);
 }
 
 } // namespace kiosk

@@ -124,10 +124,10 @@ QCoro::Task<> OrbidServerApi::stateReceivedOrCancelled(std::shared_ptr<CancelTok
         !m_controllerState->connected.value_or(false))
         co_return;
     if (m_controllerState->lockedStatus.value_or(false)) {
-        m_deviceLockedState.locked = true;
+        m_deviceLockedState->locked = true;
         throw ServerApiDeviceLockedException();
     }
-    m_deviceLockedState.locked = false;
+    m_deviceLockedState->locked = false;
     if (m_controllerState->trackingState == TrackingState::missing)
         throw ServerApiDeviceMissingException();
 }

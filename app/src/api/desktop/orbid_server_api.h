@@ -74,7 +74,7 @@ public:
     // The cached filesets in insertion order (see the cache rule in _handleControllerState).
     const QList<KioskFileset>& filesets() const { return m_filesets; }
     const KioskFileset* cachedFileset(qint64 filesetId) const;
-    DeviceLockedState& deviceLockedState() { return m_deviceLockedState; }
+    const std::shared_ptr<DeviceLockedState>& deviceLockedState() const { return m_deviceLockedState; }
     FilesetInstallationStatusModel& installationStatus(qint64 filesetId);
     // The client identity of the last security message; in memory only.
     const std::optional<Security>& security() const { return m_security; }
@@ -169,7 +169,8 @@ private:
     CompletionSignal m_stateReceived;
     CompletionSignal m_securityReceived;
     PendingRequests m_pendingRequests;
-    DeviceLockedState m_deviceLockedState;
+    // Shared with the web requests in flight, which may outlive the session.
+    std::shared_ptr<DeviceLockedState> m_deviceLockedState = std::make_shared<DeviceLockedState>();
 };
 
 } // namespace kiosk

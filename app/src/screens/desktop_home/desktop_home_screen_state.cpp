@@ -226,7 +226,7 @@ void DesktopHomeScreenState::updateTrayIcon() {
     if (!m_appState)
         return;
     OrbidServerApi& api = session();
-    const bool wanted = trayIconWanted(api.controllerState(), !filesets().isEmpty(), api.deviceLockedState().locked);
+    const bool wanted = trayIconWanted(api.controllerState(), !filesets().isEmpty(), api.deviceLockedState()->locked);
     m_appState->tray().setVisible(wanted);
 }
 
