@@ -31,4 +31,7 @@ struct CustomColors {
     bool operator==(const CustomColors&) const = default;
 };
 
+// One colour interpolated channel by channel (alpha too) from a (t = 0) to b (t = 1).
+QColor lerpColor(const QColor& a, const QColor& b, double t);
+
 } // namespace kiosk

@@ -1,21 +1,12 @@
 #include "themes/qml/theme_object.h"
 
 #include "data/default_ui_settings.h"
+#include "themes/custom_colors.h"
 
 #include <QFont>
 #include <QFontDatabase>
 
 namespace kiosk {
-
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, double t) {
-    const auto channel = [t](float x, float y) { return x + (y - x) * t; };
-    return QColor::fromRgbF(channel(a.redF(), b.redF()), channel(a.greenF(), b.greenF()),
-                            channel(a.blueF(), b.blueF()), channel(a.alphaF(), b.alphaF()));
-}
-
-} // namespace
 
 ThemeObject::ThemeObject(QObject* parent)
     : QObject(parent), m_primaryColor(defaultUiSettingsData().primaryColor),
@@ -76,7 +67,7 @@ void ThemeObject::setPrimaryColor(const QColor& color) {
 
 void ThemeObject::blend(double t) {
     for (auto it = m_to.cbegin(); it != m_to.cend(); ++it)
-        m_colors[it.key()] = mix(m_from.value(it.key()).value<QColor>(), it.value().value<QColor>(), t);
+        m_colors[it.key()] = lerpColor(m_from.value(it.key()).value<QColor>(), it.value().value<QColor>(), t);
     emit colorsChanged();
 }
 
