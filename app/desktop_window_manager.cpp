@@ -1,5 +1,8 @@
 #include "desktop_window_manager.h"
 
+#include "services/platform/native_channel.h"
+#include "utils/logging/logger.h"
+
 namespace kiosk {
 
 DesktopWindowManager::DesktopWindowManager(QWindow* window, QObject* parent)
@@ -52,6 +55,19 @@ QCoro::Task<> DesktopWindowManager::setTitle(QString title) {
 
 void DesktopWindowManager::showAndFocus() {
     showNow();
+}
+
+void installHostChannelHandler(NativeChannel* hostChannel, QWindow* window) {
+    if (!hostChannel)
+        return;
+    auto* windowManager = new DesktopWindowManager(window, window);
+    hostChannel->setMethodCallHandler([windowManager](const QString& method, const QVariant&) -> QVariant {
+        if (method == QLatin1String("showMainWindow")) {
+            getPrefixLogger(QStringLiteral("[main] ")).i(QStringLiteral("Showing the window at the host's request"));
+            windowManager->showAndFocus();
+        }
+        return {};
+    });
 }
 
 } // namespace kiosk

@@ -13,6 +13,8 @@
 
 namespace kiosk {
 
+class NativeChannel;
+
 class DesktopWindowManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,5 +41,9 @@ private:
 
     QPointer<QWindow> m_window;
 };
+
+// Answers the host's calls on the channel: "showMainWindow" brings the window forward; any other
+// method does nothing. Without a channel (no host) it does nothing.
+void installHostChannelHandler(NativeChannel* hostChannel, QWindow* window);
 
 } // namespace kiosk

@@ -100,19 +100,6 @@ QCoro::Task<> startWindow(OrbidConfigurationServiceMac& configurationService, Or
 
 } // namespace
 
-void installHostChannelHandler(NativeChannel* hostChannel, QQuickWindow* window) {
-    if (!hostChannel)
-        return;
-    auto* windowManager = new DesktopWindowManager(window, window);
-    hostChannel->setMethodCallHandler([windowManager](const QString& method, const QVariant&) -> QVariant {
-        if (method == QLatin1String("showMainWindow")) {
-            getPrefixLogger(QStringLiteral("[main] ")).i(QStringLiteral("Showing the window at the host's request"));
-            windowManager->showAndFocus();
-        }
-        return {};
-    });
-}
-
 bool hasSilentSwitch(const QStringList& arguments) {
     return hasSwitch(arguments, "--silent", "-silent");
 }
