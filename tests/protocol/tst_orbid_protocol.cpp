@@ -150,9 +150,13 @@ QByteArray rewritten(simdjson::dom::element value, KeyVariant variant) {
             break;
         case KeyVariant::lookAlikesBetween: {
             // Same length, same first, middle and last character: only the full key tells them apart.
-            QByteArray lookAlike = name;
-            lookAlike[1] = '#';
-            fields << '"' + lookAlike + "\":[]" << text;
+            // In keys of three characters or fewer every character is sampled: they have no look-alike.
+            if (name.size() > 3) {
+                QByteArray lookAlike = name;
+                lookAlike[1] = '#';
+                fields << '"' + lookAlike + "\":[]";
+            }
+            fields << text;
             break;
         }
         case KeyVariant::laterDuplicates:
