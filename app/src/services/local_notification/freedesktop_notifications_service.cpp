@@ -148,7 +148,10 @@ FreedesktopNotificationsService::callService(QString method, QVariantList argume
         co_return std::nullopt;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     call.setArguments(arguments);
-    const QDBusMessage reply = co_await PendingCallAwaiter(m_bus.asyncCall(call), this);
+    // Named, not a temporary: g++ 12 destroys a temporary awaiter twice when the co_await does not
+    // suspend (a call that fails at once, e.g. without a bus, is already finished).
+    PendingCallAwaiter awaiter(m_bus.asyncCall(call), this);
+    const QDBusMessage reply = co_await awaiter;
     if (reply.type() == QDBusMessage::ErrorMessage) {
         m_log.w(QStringLiteral("The notification service failed %1: %2: %3")
                     .arg(method, reply.errorName(), reply.errorMessage()));

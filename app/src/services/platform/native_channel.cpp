@@ -51,7 +51,10 @@ QCoro::Task<QVariant> NativeChannel::invokeMethod(const QString& method, const Q
     auto pending = std::make_shared<PendingReply>();
     m_host.send(m_host.context, m_nameUtf8.constData(), reinterpret_cast<const unsigned char*>(message.constData()),
                 size_t(message.size()), &deliverReply, new std::shared_ptr<PendingReply>(pending));
-    const QByteArray replyBytes = co_await ReplyAwaiter{pending};
+    // A named awaiter: g++ 12 destroys a temporary awaiter of a co_await that does not suspend twice,
+    // which released the shared slot twice when the host answered before send() returned.
+    ReplyAwaiter awaiter{pending};
+    const QByteArray replyBytes = co_await awaiter;
 
     const std::optional<native_codec::Reply> reply = native_codec::decodeReply(replyBytes);
     if (!reply)
