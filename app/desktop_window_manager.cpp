@@ -8,7 +8,7 @@ namespace kiosk {
 DesktopWindowManager::DesktopWindowManager(QWindow* window, QObject* parent)
     : QObject(parent), m_window(window) {}
 
-void DesktopWindowManager::showNow() {
+void DesktopWindowManager::showAndFocus() {
     if (!m_window)
         return;
     if (m_window->windowStates() & Qt::WindowMinimized)
@@ -28,7 +28,7 @@ void DesktopWindowManager::focusNow() {
 }
 
 QCoro::Task<> DesktopWindowManager::show() {
-    showNow();
+    showAndFocus();
     co_return;
 }
 
@@ -51,10 +51,6 @@ QCoro::Task<> DesktopWindowManager::setTitle(QString title) {
     if (m_window)
         m_window->setTitle(title);
     co_return;
-}
-
-void DesktopWindowManager::showAndFocus() {
-    showNow();
 }
 
 void installHostChannelHandler(NativeChannel* hostChannel, QWindow* window) {

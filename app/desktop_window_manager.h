@@ -36,7 +36,6 @@ public:
     Q_INVOKABLE void showAndFocus();
 
 private:
-    void showNow();
     void focusNow();
 
     QPointer<QWindow> m_window;

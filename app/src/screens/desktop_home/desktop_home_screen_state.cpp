@@ -62,9 +62,8 @@ void SplitPaneSizes::setSizes(qreal sidebar, qreal list) {
 
 DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent)
     : QObject(parent),
-      m_notifications(new UserNotifications({this, [this] { return m_appState ? m_appState->windowManager() : nullptr; },
-                                             [this] { return !filesets().isEmpty(); }},
-                                            this)) {
+      m_notifications(new UserNotifications(
+          {this, [this] { return windowManager(); }, [this] { return !filesets().isEmpty(); }}, this)) {
     m_shownFilesets.setSourceModel(&m_filesetList);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&m_shownFilesets, signal, this, &DesktopHomeScreenState::filteredCountChanged);
@@ -112,7 +111,7 @@ void DesktopHomeScreenState::start() {
     runLogged(getFilesets(), m_log);
 
     m_vppCheck = std::make_unique<VppInvitationCheck>(
-        api, ServiceRegistry::of(this).vppInvites(), [this] { return m_appState ? m_appState->windowManager() : nullptr; },
+        api, ServiceRegistry::of(this).vppInvites(), [this] { return windowManager(); },
         [this] { return filesets().isEmpty(); });
     connect(m_vppCheck.get(), &VppInvitationCheck::failedToFetchData, this,
             [this] { setErrorMessage(ApiErrorMessage::failedToFetchData); });
@@ -153,6 +152,10 @@ QCoro::Task<> DesktopHomeScreenState::getUiSettings() {
                 runLogged(windowManager->setTitle(title), m_log);
         }, Qt::SingleShotConnection);
     }
+}
+
+DesktopWindowManager* DesktopHomeScreenState::windowManager() const {
+    return m_appState ? m_appState->windowManager() : nullptr;
 }
 
 void DesktopHomeScreenState::onUpdate(ServerUpdate update) {

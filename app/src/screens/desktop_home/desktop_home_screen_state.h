@@ -164,6 +164,8 @@ private:
     void hideLockedModal();
     void reportFilesetStatuses();
     void updateTrayIcon();
+    // The root's current window wrapper (it changes with the window); none before the root is known.
+    DesktopWindowManager* windowManager() const;
     void setLoading(bool loading);
     void setErrorMessage(std::optional<ApiErrorMessage> message);
     void onRoutesChanged();
