@@ -314,6 +314,8 @@ private slots:
         Connection connection;
         FrameWriter writer(*connection.client);
         // Far more than the system buffers, and the peer never reads: the flush cannot finish.
+        // Qt's socket would otherwise drain the kernel buffers into its own unlimited one.
+        connection.server->setReadBufferSize(4096);
         const MsgWrapper big = notificationsRequest(QString(64'000'000, u'a'));
         QCoro::Task<QString> sending = failureOf(writer.send(big));
         QTimer::singleShot(200, connection.server, [&] { connection.server->abort(); });
