@@ -34,6 +34,7 @@ Item {
         to: 1
         duration: 1500
         loops: Animation.Infinite
-        running: wrapper.visible
+        // Only while someone can see it: a hidden window's animations tick all the same.
+        running: wrapper.visible && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     }
 }

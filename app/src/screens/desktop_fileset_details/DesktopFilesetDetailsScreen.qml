@@ -52,10 +52,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            BusyIndicator {
+            LoadingIndicator {
                 objectName: "detailsLoading"
                 anchors.centerIn: parent
-                running: detailsState.isLoading
                 visible: detailsState.isLoading
             }
 

@@ -17,10 +17,9 @@ Item {
     Component {
         id: loading
         Item {
-            BusyIndicator {
+            LoadingIndicator {
                 objectName: "sidebarLoading"
                 anchors.centerIn: parent
-                running: true
             }
         }
     }

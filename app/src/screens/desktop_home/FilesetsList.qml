@@ -18,11 +18,10 @@ Item {
     // The items share one height: padding, the icon row and a description box of two lines.
     readonly property real itemHeight: 1 + 8 + 54 + Math.max(52, 8 + Math.ceil(2 * bodyMedium.lineSpacing) + 8) + 8 + 1
 
-    BusyIndicator {
+    LoadingIndicator {
         objectName: "filesetsLoading"
         anchors.centerIn: parent
         visible: list.home.isLoading
-        running: visible
     }
 
     FontMetrics {

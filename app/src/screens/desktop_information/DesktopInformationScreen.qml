@@ -63,10 +63,9 @@ Item {
                 visible: info.hasError
             }
 
-            BusyIndicator {
+            LoadingIndicator {
                 objectName: "informationLoading"
                 anchors.centerIn: parent
-                running: visible
                 visible: !info.hasError && info.isLoading
             }
 

@@ -48,11 +48,10 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        BusyIndicator {
+        LoadingIndicator {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             padding: 2
-            running: progress.visible
         }
 
         Text {
