@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -38,6 +39,7 @@ private slots:
     void categoryTreeIsSortedAndExpands();
     void categorySelectionFiltersTheGrid();
     void searchWaitsForTheLastKeystroke();
+    void daemonReportKeepsTheTypedSearch();
     void typeAndStatusFilters();
     void returningFromAPageReloads();
     void emptyCatalogueShowsNoResults();
@@ -424,6 +426,28 @@ void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     QCOMPARE(countText(home.ui), QStringLiteral("6"));
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
     state->searchAndFilter().searchFilter().removeSubscriber(this);
+}
+
+void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(home.ui.click(QStringLiteral("searchField")));
+    typeText(home.ui, QStringLiteral("C++"));
+
+    // The daemon reports while the pause after the last keystroke is still running (held here).
+    QObject* debounce = home.ui.findObject(QStringLiteral("searchDebounce"));
+    QVERIFY(debounce);
+    debounce->setProperty("running", false);
+    QSignalSpy reloads(state, &DesktopHomeScreenState::filtersChanged);
+    QCOMPARE(home.sim.command(QStringLiteral("status 3002 INSTALLED")), QStringLiteral("ok"));
+    QTRY_VERIFY(!reloads.isEmpty());
+    QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("C++"));
+
+    debounce->setProperty("running", true);
+    QTRY_COMPARE_WITH_TIMEOUT(state->searchText(), QStringLiteral("C++"), 5000);
+    QCOMPARE(countText(home.ui), QStringLiteral("1"));
 }
 
 void TestHomeScreen::typeAndStatusFilters() {

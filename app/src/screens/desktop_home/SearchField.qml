@@ -3,7 +3,9 @@ import QtQuick.Controls
 import Velbrook.Kiosk
 
 // The search text: set on the filters 300 ms after the last keystroke; the clear icon empties it
-// at once.
+// at once. The field is the user's: it takes the applied text once, when it is made, and is never
+// rewritten from it afterwards (the filters change on every daemon report, and a binding would put
+// back the old text over what is being typed).
 TextField {
     id: field
 
@@ -20,7 +22,7 @@ TextField {
     font.pixelSize: Theme.textSizes.bodyMedium
     color: Theme.colors.onSurface
     selectByMouse: true
-    text: field.home.searchText
+    Component.onCompleted: text = field.home.searchText
 
     background: Rectangle {
         radius: 8
