@@ -3,6 +3,7 @@
 #include "utils/search_and_filter/fileset_filter_proxy_model.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,6 +50,54 @@ QList<qint64> idsOf(const QAbstractItemModel& model) {
     return ids;
 }
 
+// The list announces status changes at the end of the event loop's turn.
+void endOfTurn() {
+    QCoreApplication::sendPostedEvents();
+}
+
+// What a view of the model holds, kept only from the model's change signals: after any reload it
+// must read the same as the model itself.
+struct ModelMirror {
+    QList<QPair<qint64, QString>> rows;
+    int removed = 0;
+    int inserted = 0;
+    int changed = 0;
+    int resets = 0;
+
+    static QPair<qint64, QString> rowOf(const QAbstractItemModel& model, int row) {
+        const QModelIndex index = model.index(row, 0);
+        return {index.data(FilesetListModel::FilesetRevisionIdRole).toLongLong(),
+                index.data(FilesetListModel::TitleRole).toString()};
+    }
+
+    explicit ModelMirror(const QAbstractItemModel& model) {
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows << rowOf(model, row);
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            rows.remove(first, last - first + 1);
+            removed += last - first + 1;
+        });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                         [this, &model](const QModelIndex&, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 rows.insert(row, rowOf(model, row));
+                             inserted += last - first + 1;
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [this, &model](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                             for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                                 rows[row] = rowOf(model, row);
+                             changed += bottomRight.row() - topLeft.row() + 1;
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this, &model] {
+            rows.clear();
+            for (int row = 0; row < model.rowCount(); ++row)
+                rows << rowOf(model, row);
+            ++resets;
+        });
+    }
+};
+
 } // namespace
 
 class TestSearchAndFilter : public QObject {
@@ -70,6 +119,8 @@ private slots:
 
     void proxyFollowsFiltersAndStatus();
     void listModelRoles();
+    void reloadChangesOnlyWhatChanged_data();
+    void reloadChangesOnlyWhatChanged();
 };
 
 void TestSearchAndFilter::subscribersInOrderOncePerKey() {
@@ -262,6 +313,7 @@ void TestSearchAndFilter::proxyFollowsFiltersAndStatus() {
 
     // The daemon reports the last fileset for the first time: it appears without a reload.
     catalogue.factory.tracker(6).updateStatus(FilesetStatus::notInstalled, std::nullopt);
+    endOfTurn();
     QCOMPARE(idsOf(shown), (QList<qint64>{1, 3, 6}));
 
     filters.categoryFilter().set(catalogue.categories.categoriesById.value(11));
@@ -314,7 +366,8 @@ void TestSearchAndFilter::listModelRoles() {
     FilesetInstallationStatusModel& tracker = catalogue.factory.tracker(7);
     tracker.requestInstallation();
     tracker.updateStatus(FilesetStatus::installed, std::nullopt);
-    QVERIFY(!changed.isEmpty());
+    endOfTurn();
+    QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.last().at(0).toModelIndex(), first);
     QCOMPARE(first.data(FilesetListModel::UpdateAvailableRole).toBool(), false);
 
@@ -323,8 +376,75 @@ void TestSearchAndFilter::listModelRoles() {
     list.setFilesets({list.filesetAt(2), list.filesetAt(1), list.filesetAt(0)});
     changed.clear();
     tracker.updateStatus(FilesetStatus::notInstalled, std::nullopt);
+    endOfTurn();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.last().at(0).toModelIndex(), list.index(2));
+}
+
+void TestSearchAndFilter::reloadChangesOnlyWhatChanged_data() {
+    QTest::addColumn<QList<qint64>>("before");
+    QTest::addColumn<QList<qint64>>("after");
+    QTest::addColumn<QList<qint64>>("retitled"); // ids whose title differs after the reload
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<int>("resets");
+    using L = QList<qint64>;
+    QTest::newRow("unchanged") << L{1, 2, 3} << L{1, 2, 3} << L{} << 0 << 0 << 0 << 0;
+    QTest::newRow("one retitled") << L{1, 2, 3} << L{1, 2, 3} << L{2} << 0 << 0 << 1 << 0;
+    QTest::newRow("all retitled") << L{1, 2, 3} << L{1, 2, 3} << L{1, 2, 3} << 0 << 0 << 3 << 0;
+    QTest::newRow("one added in the middle") << L{1, 3} << L{1, 2, 3} << L{} << 0 << 1 << 0 << 0;
+    QTest::newRow("one removed") << L{1, 2, 3} << L{1, 3} << L{} << 1 << 0 << 0 << 0;
+    QTest::newRow("added, removed and retitled") << L{1, 2, 3, 5} << L{1, 3, 4, 5, 6} << L{5} << 1 << 2 << 1 << 0;
+    QTest::newRow("last moved to the front") << L{1, 2, 3, 4} << L{4, 1, 2, 3} << L{} << 1 << 1 << 0 << 0;
+    QTest::newRow("reversed") << L{1, 2, 3, 4} << L{4, 3, 2, 1} << L{} << 3 << 3 << 0 << 0;
+    QTest::newRow("all replaced") << L{1, 2} << L{3, 4} << L{} << 2 << 2 << 0 << 0;
+    QTest::newRow("from empty") << L{} << L{1, 2, 3} << L{} << 0 << 3 << 0 << 0;
+    QTest::newRow("to empty") << L{1, 2} << L{} << L{} << 2 << 0 << 0 << 0;
+    QTest::newRow("an id listed twice resets") << L{1, 2} << L{1, 1, 2} << L{} << 0 << 0 << 0 << 1;
+}
+
+void TestSearchAndFilter::reloadChangesOnlyWhatChanged() {
+    QFETCH(QList<qint64>, before);
+    QFETCH(QList<qint64>, after);
+    QFETCH(QList<qint64>, retitled);
+    QFETCH(int, removed);
+    QFETCH(int, inserted);
+    QFETCH(int, changed);
+    QFETCH(int, resets);
+    ModelFactory factory;
+    const auto load = [&factory](const QList<qint64>& ids, const QList<qint64>& retitledIds) {
+        QList<FilesetModel> filesets;
+        for (qint64 id : ids) {
+            const QString title = QStringLiteral("Fileset %1").arg(id) + (retitledIds.contains(id) ? u" 2.0"_qs : QString());
+            filesets << factory.model(makeFileset(id, title));
+        }
+        return filesets;
+    };
+    FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SearchAndFilter filters;
+    FilesetFilterProxyModel shown(filters);
+    shown.setSourceModel(&list);
+    QAbstractItemModelTester shownTester(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.setFilesets(load(before, {}));
+
+    ModelMirror listView(list);
+    ModelMirror shownView(shown);
+    const QList<FilesetModel> next = load(after, retitled);
+    list.setFilesets(next);
+
+    QList<QPair<qint64, QString>> expected;
+    for (const FilesetModel& fileset : next)
+        expected << qMakePair(fileset.filesetRevisionId(), fileset.title());
+    QCOMPARE(listView.rows, expected);
+    QCOMPARE(shownView.rows, expected);
+    QCOMPARE(listView.removed, removed);
+    QCOMPARE(listView.inserted, inserted);
+    QCOMPARE(listView.changed, changed);
+    QCOMPARE(listView.resets, resets);
+    // The filtered view passes the same steps on, without resetting either.
+    QCOMPARE(shownView.resets, resets);
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -31,7 +32,7 @@ private slots:
 
     void startLoadsTheCatalogueAndTheBranding();
     void countIsADashWhileWaitingForTheDaemon();
-    void daemonStateReloadsTheCatalogue();
+    void daemonReportsKeepTheUserPlace();
     void bannerFollowsTheConnection_data();
     void bannerFollowsTheConnection();
     void lockedDeviceEmptiesThePageBehindItsDialog();
@@ -107,6 +108,17 @@ void saveShot(UiFixture& ui, const QString& name) {
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
     QDir().mkpath(dir);
     ui.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A catalogue of generated filesets (no icons) beside the test executable, made once.
+QString generatedCatalogue(int filesets) {
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("catalogue-%1.json").arg(filesets));
+    if (!QFile::exists(file)
+        && QProcess::execute(qEnvironmentVariable("KIOSK_BIN_DIR") + QStringLiteral("/orbid-sim"),
+                             {"--generate", QString::number(filesets), "--no-icons", "--output", file})
+               != 0)
+        return {};
+    return file;
 }
 
 ControllerState daemonState(bool enrolled, bool missing) {
@@ -259,18 +271,64 @@ void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
     saveShot(ui, QStringLiteral("home-no-daemon"));
 }
 
-void TestHomeScreen::daemonStateReloadsTheCatalogue() {
-    HomeUi home(fixture("home.json"));
+void TestHomeScreen::daemonReportsKeepTheUserPlace() {
+    const QString catalogue = generatedCatalogue(1000);
+    QVERIFY(!catalogue.isEmpty());
+    HomeUi home(catalogue);
     QVERIFY(home.ui.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("1000"), 20000);
+    QAbstractItemModel* shown = state->filesetsModel();
+    QAbstractItemModelTester shownTester(shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester treeTester(state->categoriesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
-    // An expanded entry shows the reload: every reload collapses the tree again.
-    QVERIFY(home.ui.click(QStringLiteral("Development-open")));
-    QTRY_VERIFY(home.ui.find(QStringLiteral("Development-close")));
-    QCOMPARE(home.sim.command(QStringLiteral("status 3002 INSTALLED")), QStringLiteral("ok"));
-    QTRY_VERIFY(home.ui.find(QStringLiteral("Development-open")));
-    QCOMPARE(state->categoriesModel()->rowCount(), 3);
+    // The user's place: a category selected and expanded, the grid scrolled down.
+    QVERIFY(home.ui.click(QStringLiteral("category-Productivity")));
+    QTRY_VERIFY(countText(home.ui) != QStringLiteral("1000"));
+    const QString count = countText(home.ui);
+    QVERIFY(home.ui.click(QStringLiteral("Productivity-open")));
+    QTRY_VERIFY(home.ui.find(QStringLiteral("Productivity-close")));
+    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    grid->setProperty("contentY", 600);
+    QQuickTest::qWaitForPolish(home.ui.window());
+
+    QSignalSpy loading(state, &DesktopHomeScreenState::isLoadingChanged);
+    QSignalSpy applied(state, &DesktopHomeScreenState::typeOptionsChanged);
+    QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(shown, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(shown, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy resets(shown, &QAbstractItemModel::modelReset);
+    QSignalSpy treeResets(state->categoriesModel(), &QAbstractItemModel::modelReset);
+    int nextRow = 0;
+    for (int report = 0; report < 3; ++report) {
+        // A fileset that is not installed and not an update (its place in the list stays) is installed.
+        const auto installable = [shown](int row) {
+            const QModelIndex index = shown->index(row, 0);
+            return !index.data(FilesetListModel::UpdateAvailableRole).toBool()
+                   && index.data(FilesetListModel::StatusRole).toInt() == int(FilesetStatus::notInstalled);
+        };
+        while (nextRow < shown->rowCount() && !installable(nextRow))
+            ++nextRow;
+        const QModelIndex row = shown->index(nextRow++, 0);
+        QVERIFY(row.isValid());
+        const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
+        QCOMPARE(home.sim.command(QStringLiteral("status %1 INSTALLED").arg(id)), QStringLiteral("ok"));
+        QTRY_COMPARE(applied.count(), report + 1);
+        // Exactly one row change: the status of that fileset.
+        QCOMPARE(changed.count(), report + 1);
+        QCOMPARE(changed.last().at(0).toModelIndex(), row);
+        QCOMPARE(changed.last().at(1).toModelIndex(), row);
+    }
+    QVERIFY(inserted.isEmpty());
+    QVERIFY(removed.isEmpty());
+    QVERIFY(resets.isEmpty());
+    QVERIFY(treeResets.isEmpty());
+    QVERIFY(loading.isEmpty());
+    QCOMPARE(countText(home.ui), count);
+    QVERIFY(home.ui.find(QStringLiteral("Productivity-close")));
+    QCOMPARE(state->searchAndFilter().categoryFilter().value()->name(), QStringLiteral("Productivity"));
+    QCOMPARE(grid->property("contentY").toReal(), 600.0);
 }
 
 void TestHomeScreen::bannerFollowsTheConnection_data() {
@@ -551,12 +609,8 @@ void TestHomeScreen::vppCheckAtStart() {
 }
 
 void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
-    const QString catalogue = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("catalogue-10000.json"));
-    if (!QFile::exists(catalogue)) {
-        QCOMPARE(QProcess::execute(qEnvironmentVariable("KIOSK_BIN_DIR") + QStringLiteral("/orbid-sim"),
-                                   {"--generate", "10000", "--no-icons", "--output", catalogue}),
-                 0);
-    }
+    const QString catalogue = generatedCatalogue(10000);
+    QVERIFY(!catalogue.isEmpty());
     HomeUi home(catalogue);
     QVERIFY(home.ui.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("10000"), 60000);
@@ -571,6 +625,7 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
             count += child->objectName().startsWith(QStringLiteral("fileset-")) && child->isVisible();
         return count;
     };
+    QQuickTest::qWaitForPolish(home.ui.window());
     const int shown = delegates();
     QVERIFY2(shown > 0 && shown < 100, qPrintable(QString::number(shown)));
     saveShot(home.ui, QStringLiteral("home-10000"));

@@ -25,11 +25,14 @@ QString problemBadge(const FilesetModel& fileset) {
 
 } // namespace
 
-FilesetListModel::FilesetListModel(QObject* parent) : QAbstractListModel(parent) {}
+FilesetListModel::FilesetListModel(QObject* parent) : InPlaceListModel(parent) {}
 
 void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
-    beginResetModel();
-    m_filesets = std::move(filesets);
+    replaceRows(m_filesets, std::move(filesets), [](const FilesetModel& f) { return f.filesetRevisionId(); },
+                [this](const FilesetModel& a, const FilesetModel& b) {
+                    return a.sameContent(b) && !m_changedTrackers.contains(&b.statusModel());
+                });
+    m_changedTrackers.clear();
     m_rowsOfTrackerStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
         FilesetInstallationStatusModel* tracker = &fileset.statusModel();
@@ -38,10 +41,17 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
             connection = connect(tracker, &FilesetInstallationStatusModel::changed, this,
                                  &FilesetListModel::onTrackerChanged);
     }
-    endResetModel();
 }
 
 void FilesetListModel::onTrackerChanged() {
+    if (m_changedTrackers.isEmpty())
+        QMetaObject::invokeMethod(this, &FilesetListModel::announceTrackerChanges, Qt::QueuedConnection);
+    m_changedTrackers.insert(sender());
+}
+
+void FilesetListModel::announceTrackerChanges() {
+    if (m_changedTrackers.isEmpty())
+        return;
     if (m_rowsOfTrackerStale) {
         m_rowsOfTracker.clear();
         m_rowsOfTracker.reserve(m_filesets.size());
@@ -49,8 +59,20 @@ void FilesetListModel::onTrackerChanged() {
             m_rowsOfTracker.insert(&m_filesets.at(row).statusModel(), row);
         m_rowsOfTrackerStale = false;
     }
-    for (auto [row, end] = m_rowsOfTracker.equal_range(sender()); row != end; ++row)
-        emit dataChanged(index(*row), index(*row));
+    QList<int> rows;
+    for (const QObject* tracker : std::as_const(m_changedTrackers)) {
+        for (auto [row, end] = m_rowsOfTracker.equal_range(tracker); row != end; ++row)
+            rows << *row;
+    }
+    m_changedTrackers.clear();
+    std::sort(rows.begin(), rows.end());
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
+            ++last;
+        emit dataChanged(index(rows.at(first)), index(rows.at(last)));
+        first = last + 1;
+    }
 }
 
 int FilesetListModel::rowCount(const QModelIndex& parent) const {

@@ -3,21 +3,23 @@
 // The catalogue list as a Qt item model for the fileset grid.
 //
 //   FilesetListModel list;
-//   list.setFilesets(catalogue.filesets);       // a reload: resets the model
+//   list.setFilesets(catalogue.filesets);       // a reload: only rows that left, came or changed
 //   FilesetFilterProxyModel shown(filters);     // see utils/search_and_filter
 //   shown.setSourceModel(&list);
 //
-// A status change of any listed fileset's tracker updates its row without a reload.
+// A status change of any listed fileset's tracker updates its row without a reload, at the end of
+// the event loop's turn.
 
 #include "models/fileset_model.h"
+#include "models/utils/in_place_list_model.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 namespace kiosk {
 
-class FilesetListModel : public QAbstractListModel {
+class FilesetListModel : public InPlaceListModel {
     Q_OBJECT
 public:
     enum Role {
@@ -47,12 +49,18 @@ public:
 
 private:
     void onTrackerChanged();
+    // Announces the rows of the trackers that changed since the last announcement, in runs.
+    void announceTrackerChanges();
 
     QList<FilesetModel> m_filesets;
     // The rows of each listed fileset's tracker (a fileset listed twice shares one); made at the
     // first status change after a reload, since most reloads see none.
     QMultiHash<const QObject*, int> m_rowsOfTracker;
     bool m_rowsOfTrackerStale = true;
+    // Trackers that changed in this turn of the event loop. Their rows are announced at its end,
+    // once: a daemon report changes the trackers first and then reloads the list, and the reload
+    // announces the row together with whatever else of the fileset changed.
+    QSet<const QObject*> m_changedTrackers;
     // Trackers belong to the session and outlive reloads: each is connected once (again only when
     // its connection has ended), and a change of one no longer listed finds no row.
     QHash<const QObject*, QMetaObject::Connection> m_trackerConnections;

@@ -58,6 +58,8 @@ public:
         std::optional<FilesetRebootMode> rebootMode;
         QString description;
         bool isVpp = false;
+
+        bool operator==(const Fields&) const = default;
     };
 
     qint64 filesetRevisionId() const { return m_fields.filesetRevisionId; }
@@ -89,6 +91,10 @@ protected:
     FilesetModelBase& operator=(FilesetModelBase&&) noexcept = default;
     ~FilesetModelBase() = default;
 
+    bool sameFields(const FilesetModelBase& other) const {
+        return m_fields == other.m_fields && m_statusModel == other.m_statusModel;
+    }
+
 private:
     Fields m_fields;
     FilesetInstallationStatusModel* m_statusModel;
@@ -107,6 +113,11 @@ public:
 
     // Compares id, title, current status, type, icon and category name.
     bool operator==(const FilesetModel& other) const;
+    // Every field and the category are the same, and so is the tracker: a reload that finds this
+    // keeps the entry's row as it is (the status is read live from the tracker).
+    bool sameContent(const FilesetModel& other) const {
+        return sameFields(other) && m_categoryId == other.m_categoryId && m_categoryName == other.m_categoryName;
+    }
     QString toString() const { return QStringLiteral("FilesetModel"); }
 
 private:

@@ -17,7 +17,7 @@ FilesetCategoryModel allCategoriesEntry() {
 } // namespace
 
 CategoryTreeModel::CategoryTreeModel(SearchAndFilter& searchAndFilter, QObject* parent)
-    : QAbstractListModel(parent), m_searchAndFilter(searchAndFilter) {
+    : InPlaceListModel(parent), m_searchAndFilter(searchAndFilter) {
     setCategories(nullptr);
     // The highlight follows the filter, whoever set it.
     m_searchAndFilter.addSubscriber(this, [this] {
@@ -31,13 +31,34 @@ CategoryTreeModel::~CategoryTreeModel() {
 }
 
 void CategoryTreeModel::setCategories(const FilesetCategories* categories) {
-    beginResetModel();
-    m_rows.clear();
-    m_rows.append(Row{allCategoriesEntry()});
+    QSet<qint64> expandedIds;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.expanded)
+            expandedIds.insert(row.category.id());
+    }
+    QList<Row> rows{Row{allCategoriesEntry()}};
     if (categories)
-        for (const FilesetCategoryModel& category : sortCategories(categories->rootCategories))
-            m_rows.append(Row{category});
-    endResetModel();
+        appendRows(rows, categories->rootCategories, 0, expandedIds);
+    replaceRows(m_rows, std::move(rows), [](const Row& row) { return row.category.id(); }, std::equal_to<Row>());
+}
+
+void CategoryTreeModel::appendRows(QList<Row>& rows, const QList<FilesetCategoryModel>& categories, int depth,
+                                   const QSet<qint64>& expandedIds) {
+    for (const FilesetCategoryModel& category : sortCategories(categories)) {
+        const bool expanded = !category.subCategories().isEmpty() && expandedIds.contains(category.id());
+        rows.append(Row{category, depth, expanded});
+        if (expanded)
+            appendRows(rows, category.subCategories(), depth + 1, expandedIds);
+    }
+}
+
+void CategoryTreeModel::collapseAll() {
+    QList<Row> rows;
+    for (const Row& row : std::as_const(m_rows)) {
+        if (row.depth == 0)
+            rows.append(Row{row.category, 0, false});
+    }
+    replaceRows(m_rows, std::move(rows), [](const Row& row) { return row.category.id(); }, std::equal_to<Row>());
 }
 
 int CategoryTreeModel::descendantCount(int row) const {

@@ -4,20 +4,22 @@
 // each expanded entry followed by its sorted sub-categories.
 //
 //   CategoryTreeModel tree(searchAndFilter);     // follows the category filter for the highlight
-//   tree.setCategories(&catalogue.categories);   // a reload: everything collapsed again
+//   tree.setCategories(&catalogue.categories);   // a reload: expanded entries stay expanded
+//   tree.collapseAll();                          // a load the user waits for starts collapsed
 //   tree.toggle(row);                            // expand or collapse one entry
 //   tree.select(row);                            // sets (or, for "All Categories", clears) the filter
 
 #include "models/fileset_category_model.h"
+#include "models/utils/in_place_list_model.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
-#include <QAbstractListModel>
 #include <QQmlEngine>
+#include <QSet>
 #include <functional>
 
 namespace kiosk {
 
-class CategoryTreeModel : public QAbstractListModel {
+class CategoryTreeModel : public InPlaceListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the home screen's state")
@@ -43,8 +45,9 @@ public:
     ~CategoryTreeModel() override;
 
     // The tree of a load, or none (no tree loaded, or the last load failed): only "All Categories".
-    // Every entry starts collapsed.
+    // An entry that was expanded and is still there stays expanded; rows change in place.
     void setCategories(const FilesetCategories* categories);
+    void collapseAll();
     // Runs before an entry is expanded or collapsed (the sidebar re-measures its scroll width).
     void setOnToggle(std::function<void()> onToggle) { m_onToggle = std::move(onToggle); }
 
@@ -62,7 +65,13 @@ private:
         FilesetCategoryModel category;
         int depth = 0;
         bool expanded = false;
+
+        bool operator==(const Row&) const = default;
     };
+
+    // Appends the sorted categories at this depth, each expanded one followed by its sub-tree.
+    static void appendRows(QList<Row>& rows, const QList<FilesetCategoryModel>& categories, int depth,
+                           const QSet<qint64>& expandedIds);
 
     bool isSelected(const Row& row) const;
     // The number of rows below this one that belong to its expanded sub-tree.

@@ -103,12 +103,12 @@ void DesktopHomeScreenState::start() {
     // Returning from a page pushed above the home page (details, information) reloads.
     connect(&navigator, &Navigator::didPopNext, this, [this](int pageIndex) {
         if (pageIndex == 0)
-            runLogged(getFilesets(), m_log);
+            runLogged(getFilesets(CatalogueLoad::withLoadingState), m_log);
     });
     onRoutesChanged();
 
     runLogged(asyncInit(), m_log);
-    runLogged(getFilesets(), m_log);
+    runLogged(getFilesets(CatalogueLoad::withLoadingState), m_log);
 
     m_vppCheck = std::make_unique<VppInvitationCheck>(
         api, ServiceRegistry::of(this).vppInvites(), [this] { return windowManager(); },
@@ -161,7 +161,7 @@ DesktopWindowManager* DesktopHomeScreenState::windowManager() const {
 void DesktopHomeScreenState::onUpdate(ServerUpdate update) {
     switch (update) {
     case ServerUpdate::appList:
-        runLogged(getFilesets(), m_log);
+        runLogged(getFilesets(CatalogueLoad::inPlace), m_log);
         break;
     case ServerUpdate::userNotifications:
         m_notifications->startUpdateUserNotifications();
@@ -169,17 +169,23 @@ void DesktopHomeScreenState::onUpdate(ServerUpdate update) {
     }
 }
 
-QCoro::Task<> DesktopHomeScreenState::getFilesets() {
+QCoro::Task<> DesktopHomeScreenState::getFilesets(CatalogueLoad kind) {
     QPointer<DesktopHomeScreenState> self(this);
-    co_await fetchFilesets();
+    co_await fetchFilesets(kind);
     if (self)
         updateTrayIcon();
 }
 
-QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
+QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
     QPointer<DesktopHomeScreenState> self(this);
-    setErrorMessage(std::nullopt);
-    setLoading(true);
+    const quint64 load = ++m_loadsStarted;
+    const bool withLoadingState = kind == CatalogueLoad::withLoadingState;
+    if (withLoadingState) {
+        setErrorMessage(std::nullopt);
+        // The tree makes way for the loading indicator and comes back collapsed.
+        m_categoryTree.collapseAll();
+        setLoading(true);
+    }
     OrbidServerApi& api = session();
     try {
         // Both start at once; loads are not serialised, each writes its result when it completes.
@@ -187,7 +193,9 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
         QCoro::Task<QList<FilesetCategoryModel>> categoriesTask = api.getCategories();
         QList<FilesetModel> filesets = co_await std::move(filesetsTask);
         const QList<FilesetCategoryModel> categories = co_await std::move(categoriesTask);
-        if (self) {
+        if (self && load > m_newestLoadShown) {
+            m_newestLoadShown = load;
+            setErrorMessage(std::nullopt);
             applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
             reportFilesetStatuses();
             hideLockedModal();
@@ -203,11 +211,11 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
             setErrorMessage(ApiErrorMessage::failedToFetchData);
         }
     } catch (...) {
-        if (self)
+        if (self && withLoadingState)
             setLoading(false);
         throw;
     }
-    if (self)
+    if (self && withLoadingState)
         setLoading(false);
 }
 

@@ -137,7 +137,10 @@ public:
     // Also the list items' reaction to a request refused because the device is locked or missing.
     Q_INVOKABLE void showLockedModal();
 
-    QCoro::Task<> getFilesets();
+    // How a catalogue load shows itself: with the loading state (the first load, and returning
+    // from a page), or quietly in place (a daemon report: the user's place on the page stays).
+    enum class CatalogueLoad { withLoadingState, inPlace };
+    QCoro::Task<> getFilesets(CatalogueLoad kind);
     // Shows a loaded catalogue: the list, the category tree and the type control's entries.
     void applyCatalogue(FilesetCatalogue catalogue);
 
@@ -158,7 +161,7 @@ private:
     OrbidServerApi& session() const;
     QCoro::Task<> asyncInit();
     QCoro::Task<> getUiSettings();
-    QCoro::Task<> fetchFilesets();
+    QCoro::Task<> fetchFilesets(CatalogueLoad kind);
     QCoro::Task<> openLockedModal(bool missing);
     QCoro::Task<> pushInformationPage();
     void hideLockedModal();
@@ -182,6 +185,10 @@ private:
     CategoryTreeModel m_categoryTree{m_searchAndFilter};
     std::optional<FilesetCategories> m_categories;
     bool m_isLoading = false;
+    // Loads are numbered as they start; a load that completes after a later one has already shown
+    // its catalogue would put back an older daemon state, so it changes nothing.
+    quint64 m_loadsStarted = 0;
+    quint64 m_newestLoadShown = 0;
     std::optional<ApiErrorMessage> m_errorMessage;
     bool m_bodyHidden = false;
 

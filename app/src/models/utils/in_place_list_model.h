@@ -1,0 +1,127 @@
+#pragma once
+
+// A list model whose reloads change only what changed: rows that left are removed, rows that came
+// are inserted, kept rows that show something else are reported changed. The views keep their items,
+// their scroll position, the keyboard focus and whatever the user had opened.
+//
+//   class TitlesModel : public InPlaceListModel {
+//       void setTitles(QList<Entry> next) {
+//           replaceRows(m_entries, std::move(next), [](const Entry& e) { return e.id; },
+//                       [](const Entry& a, const Entry& b) { return a.title == b.title; });
+//       }
+//   };
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+namespace kiosk {
+
+namespace detail {
+
+// Which entries of `positions` (-1: none) form the longest strictly rising run of positions: the
+// rows that can stay where they are while the others are taken out and put back in their places.
+std::vector<bool> longestRisingRun(const std::vector<qsizetype>& positions);
+
+} // namespace detail
+
+class InPlaceListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+protected:
+    // Turns `rows` into `next`, announcing each step. keyOf(row) identifies a row across reloads;
+    // same(a, b) tells whether a kept row still shows the same. A row that changed its place among
+    // the kept rows is removed and inserted again. Keys that are not unique reset the model.
+    template <typename Row, typename KeyOf, typename Same>
+    void replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyOf, Same same);
+
+private:
+    void emitChanged(qsizetype first, qsizetype last) { emit dataChanged(index(int(first)), index(int(last))); }
+};
+
+template <typename Row, typename KeyOf, typename Same>
+void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyOf, Same same) {
+    using Key = std::decay_t<std::invoke_result_t<KeyOf, const Row&>>;
+    bool unique = true;
+    const auto addPosition = [&unique](QHash<Key, qsizetype>& positions, const Key& key, qsizetype position) {
+        if (positions.contains(key))
+            unique = false;
+        else
+            positions.insert(key, position);
+    };
+    QHash<Key, qsizetype> nextPosition;
+    nextPosition.reserve(next.size());
+    for (qsizetype i = 0; i < next.size() && unique; ++i)
+        addPosition(nextPosition, keyOf(next.at(i)), i);
+    std::vector<qsizetype> target(size_t(rows.size()), -1);
+    QHash<Key, qsizetype> rowPosition;
+    rowPosition.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size() && unique; ++i) {
+        addPosition(rowPosition, keyOf(rows.at(i)), i);
+        target[size_t(i)] = nextPosition.value(keyOf(rows.at(i)), -1);
+    }
+    if (!unique) {
+        beginResetModel();
+        rows = std::move(next);
+        endResetModel();
+        return;
+    }
+
+    // Out go the rows that left and those that moved, last run first.
+    const std::vector<bool> stays = detail::longestRisingRun(target);
+    for (qsizetype end = rows.size(); end > 0;) {
+        if (stays[size_t(end - 1)]) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && !stays[size_t(first - 1)])
+            --first;
+        beginRemoveRows({}, int(first), int(end - 1));
+        rows.remove(first, end - first);
+        endRemoveRows();
+        end = first;
+    }
+
+    // The kept rows are now in the new order: fill in the new ones between them, and take over the
+    // new values of the kept ones, announcing those that show something else in runs.
+    qsizetype row = 0;
+    qsizetype changedFrom = -1;
+    const auto endChangedRun = [&] {
+        if (changedFrom >= 0)
+            emitChanged(changedFrom, row - 1);
+        changedFrom = -1;
+    };
+    for (qsizetype p = 0; p < next.size();) {
+        if (row < rows.size() && keyOf(rows.at(row)) == keyOf(next.at(p))) {
+            if (!same(rows.at(row), next.at(p))) {
+                if (changedFrom < 0)
+                    changedFrom = row;
+            } else {
+                endChangedRun();
+            }
+            rows[row] = std::move(next[p]);
+            ++row;
+            ++p;
+            continue;
+        }
+        endChangedRun();
+        qsizetype runEnd = p + 1;
+        while (runEnd < next.size() && !(row < rows.size() && keyOf(rows.at(row)) == keyOf(next.at(runEnd))))
+            ++runEnd;
+        beginInsertRows({}, int(row), int(row + (runEnd - p) - 1));
+        rows.insert(row, runEnd - p, next.at(p));
+        for (qsizetype k = p; k < runEnd; ++k)
+            rows[row + (k - p)] = std::move(next[k]);
+        endInsertRows();
+        row += runEnd - p;
+        p = runEnd;
+    }
+    endChangedRun();
+}
+
+} // namespace kiosk
