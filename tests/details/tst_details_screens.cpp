@@ -20,6 +20,7 @@
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -272,11 +273,23 @@ void TestDetailsScreens::longDescriptionFoldsAndUnfolds() {
     QVERIFY(m_ui->click("readMoreButton"));
     QTRY_VERIFY(shown("descriptionFolded") && !shown("descriptionFull"));
 
-    // A reload folds the description again.
+    // A daemon report reloads the fileset in place: the description stays unfolded, the page never
+    // shows its loading state, and a fileset that shows the same is not redrawn.
     QVERIFY(m_ui->click("readMoreButton"));
     QTRY_VERIFY(detailsState()->isExpanded());
+    QSignalSpy loading(detailsState(), &DesktopFilesetDetailsState::loadingChanged);
+    QSignalSpy redrawn(detailsState(), &DesktopFilesetDetailsState::detailsChanged);
     QCOMPARE(m_sim->command("state"), QString("ok"));
-    QTRY_VERIFY(!detailsState()->isExpanded() && !detailsState()->isLoading());
+    QTRY_COMPARE(loading.count(), 1); // the reload's end
+    QVERIFY(!detailsState()->isLoading());
+    QVERIFY(redrawn.isEmpty());
+    QVERIFY(detailsState()->isExpanded());
+    QTRY_VERIFY(shown("descriptionFull") && !shown("descriptionFolded"));
+
+    // A status change redraws the status row.
+    QCOMPARE(m_sim->command("status 501 INSTALLED"), QString("ok"));
+    QTRY_COMPARE(text("filesetStatusText"), QString("Installed"));
+    QVERIFY(detailsState()->isExpanded());
 }
 
 void TestDetailsScreens::descriptionOfExactlyTheLimitIsShownInFull() {

@@ -141,6 +141,11 @@ public:
 
     // Compares id, title, current status, description and icon.
     bool operator==(const FilesetDetailsModel& other) const;
+    // Every field is the same, and so is the tracker (the status is read live from it).
+    bool sameContent(const FilesetDetailsModel& other) const {
+        return sameFields(other) && m_version == other.m_version && m_size == other.m_size
+               && m_releaseDate == other.m_releaseDate;
+    }
     QString toString() const { return QStringLiteral("FilesetDetailsModel"); }
 
 private:

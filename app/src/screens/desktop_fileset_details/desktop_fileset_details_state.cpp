@@ -33,12 +33,12 @@ void DesktopFilesetDetailsState::componentComplete() {
     m_cancelToken = m_serverApi->newCancelToken();
     m_refreshSubscription = connect(m_serverApi, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         if (update == ServerUpdate::appList)
-            fetchFilesetDetails();
+            fetchFilesetDetails(false);
     });
     // The first load starts once the page has been drawn in its loading state.
     QTimer::singleShot(0, this, [this] {
         if (!m_disposed)
-            fetchFilesetDetails();
+            fetchFilesetDetails(true);
     });
 }
 
@@ -47,19 +47,22 @@ void DesktopFilesetDetailsState::dispose() {
         return;
     m_disposed = true;
     disconnect(m_refreshSubscription);
+    disconnect(m_trackerConnection);
     if (m_cancelToken)
         m_cancelToken->cancel();
 }
 
-QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
+QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails(bool withLoadingState) {
     QPointer<DesktopFilesetDetailsState> self(this);
-    m_isLoading = true;
-    m_errorMessage.reset();
-    m_details.reset();
-    m_isExpanded = false;
-    emit loadingChanged();
-    emit detailsChanged();
-    emit expandedChanged();
+    if (withLoadingState) {
+        m_isLoading = true;
+        m_errorMessage.reset();
+        m_details.reset();
+        m_isExpanded = false;
+        emit loadingChanged();
+        emit detailsChanged();
+        emit expandedChanged();
+    }
 
     OrbidServerApi& serverApi = *m_serverApi;
     std::optional<FilesetDetailsModel> details;
@@ -85,9 +88,19 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
         co_return;
     }
     if (details) {
-        self->m_details = std::move(details);
-        emit self->detailsChanged();
+        self->m_errorMessage.reset();
+        if (!self->m_details || !self->m_details->sameContent(*details)) {
+            self->m_details = std::move(details);
+            // The status row follows the tracker between reloads.
+            disconnect(self->m_trackerConnection);
+            self->m_trackerConnection = connect(&self->m_details->statusModel(), &FilesetInstallationStatusModel::changed,
+                                                self, &DesktopFilesetDetailsState::detailsChanged);
+            emit self->detailsChanged();
+        }
         reportFilesetStatus(self, *self->m_details);
+    } else {
+        self->m_details.reset();
+        emit self->detailsChanged();
     }
     self->m_isLoading = false;
     emit self->loadingChanged();

@@ -101,7 +101,9 @@ public:
     // The screen is leaving: ends the subscription and cancels the load in progress.
     Q_INVOKABLE void dispose();
 
-    QCoro::Task<> fetchFilesetDetails();
+    // The first load shows the loading state; a daemon report's reload changes the page in place
+    // (the unfolded description stays, and nothing is redrawn when the fileset shows the same).
+    QCoro::Task<> fetchFilesetDetails(bool withLoadingState);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -118,6 +120,7 @@ private:
     OrbidServerApi* m_serverApi = nullptr;
     std::shared_ptr<CancelToken> m_cancelToken;
     QMetaObject::Connection m_refreshSubscription;
+    QMetaObject::Connection m_trackerConnection;
     bool m_disposed = false;
 
     qint64 m_filesetId = -1;
