@@ -115,11 +115,11 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     auto* configurationService = new OrbidConfigurationServiceMac();
     const OrbidAppConfiguration configuration = co_await configurationService->getConfiguration();
     const bool silent = hasSilentSwitch(arguments);
-    setupLoggingToFile(int(configuration.debugLevel), silent);
+    setupLoggingToFile(configuration.debugLevel, silent);
 
     // The log threshold follows the daemon's debug level for the whole run.
     new ConfigurationSubscription(configurationService->onUpdate(
-        [](const OrbidAppConfiguration& record) { setLogLevel(int(record.debugLevel)); }));
+        [](const OrbidAppConfiguration& record) { setLogLevel(record.debugLevel); }));
 
     auto* api = new OrbidServerApi(*configurationService);
     api->init();

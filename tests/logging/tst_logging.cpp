@@ -13,6 +13,7 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <pwd.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -110,24 +111,29 @@ private slots:
     void init() { setLogLevel(10); }
 
     void thresholdForDebugLevel_data() {
-        QTest::addColumn<int>("debugLevel");
+        QTest::addColumn<qint64>("debugLevel");
         QTest::addColumn<LogLevel>("threshold");
-        QTest::newRow("-5") << -5 << LogLevel::Severe;
-        QTest::newRow("0") << 0 << LogLevel::Severe;
-        QTest::newRow("5") << 5 << LogLevel::Severe;
-        QTest::newRow("6") << 6 << LogLevel::Warning;
-        QTest::newRow("7") << 7 << LogLevel::Warning;
-        QTest::newRow("8") << 8 << LogLevel::Info;
-        QTest::newRow("10") << 10 << LogLevel::Info;
-        QTest::newRow("11") << 11 << LogLevel::Fine;
-        QTest::newRow("99") << 99 << LogLevel::Fine;
-        QTest::newRow("100") << 100 << LogLevel::Finest;
-        QTest::newRow("101") << 101 << LogLevel::Finest;
-        QTest::newRow("102") << 102 << LogLevel::All;
-        QTest::newRow("1000") << 1000 << LogLevel::All;
+        QTest::newRow("-5") << qint64(-5) << LogLevel::Severe;
+        QTest::newRow("0") << qint64(0) << LogLevel::Severe;
+        QTest::newRow("5") << qint64(5) << LogLevel::Severe;
+        QTest::newRow("6") << qint64(6) << LogLevel::Warning;
+        QTest::newRow("7") << qint64(7) << LogLevel::Warning;
+        QTest::newRow("8") << qint64(8) << LogLevel::Info;
+        QTest::newRow("10") << qint64(10) << LogLevel::Info;
+        QTest::newRow("11") << qint64(11) << LogLevel::Fine;
+        QTest::newRow("99") << qint64(99) << LogLevel::Fine;
+        QTest::newRow("100") << qint64(100) << LogLevel::Finest;
+        QTest::newRow("101") << qint64(101) << LogLevel::Finest;
+        QTest::newRow("102") << qint64(102) << LogLevel::All;
+        QTest::newRow("1000") << qint64(1000) << LogLevel::All;
+        // The configuration holds 64-bit integers: none may wrap into another level.
+        QTest::newRow("2^31") << (qint64(1) << 31) << LogLevel::All;
+        QTest::newRow("2^32 + 5") << (qint64(1) << 32) + 5 << LogLevel::All;
+        QTest::newRow("-2^31 - 1") << -(qint64(1) << 31) - 1 << LogLevel::Severe;
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << LogLevel::All;
     }
     void thresholdForDebugLevel() {
-        QFETCH(int, debugLevel);
+        QFETCH(qint64, debugLevel);
         QFETCH(LogLevel, threshold);
         QCOMPARE(logLevelForDebugLevel(debugLevel), threshold);
         setLogLevel(debugLevel);

@@ -409,7 +409,7 @@ QCoro::Task<> OrbidServerApi::verifyDevice() {
 QCoro::Task<GetUserNotificationsResponse> OrbidServerApi::getUserNotifications(QString username) {
     m_log.v(
         [&] { return QStringLiteral("Requesting available user notifications for %1...").arg(username); });
-    const int requestId = m_pendingRequests.newRequest();
+    const qint64 requestId = m_pendingRequests.newRequest();
     MsgWrapper message;
     message.msgType = MsgType::getUserNotificationsReq;
     message.getUserNotificationsReq = GetUserNotificationsRequest{requestId, std::move(username)};
@@ -428,7 +428,7 @@ QCoro::Task<> OrbidServerApi::ackUserNotification(QString username, qint64 messa
 }
 
 QCoro::Task<QJsonObject> OrbidServerApi::_fetchClientStatus() {
-    const int requestId = m_pendingRequests.newRequest();
+    const qint64 requestId = m_pendingRequests.newRequest();
     MsgWrapper message;
     message.msgType = MsgType::clientStatusReq;
     message.clientStatusReq = ClientStatusRequest{requestId};

@@ -241,7 +241,7 @@ PrefixLogger getPrefixLogger(const QString& prefix) {
     return PrefixLogger(prefix);
 }
 
-LogLevel logLevelForDebugLevel(int debugLevel) {
+LogLevel logLevelForDebugLevel(qint64 debugLevel) {
     if (debugLevel <= 5)
         return LogLevel::Severe;
     if (debugLevel <= 7)
@@ -255,7 +255,7 @@ LogLevel logLevelForDebugLevel(int debugLevel) {
     return LogLevel::All;
 }
 
-void setLogLevel(int debugLevel) {
+void setLogLevel(qint64 debugLevel) {
     setLogThreshold(logLevelForDebugLevel(debugLevel));
 }
 
@@ -272,7 +272,7 @@ QString getLogPath() {
     return home + QStringLiteral("/Library/Application Support/Velbrook");
 }
 
-void setupLoggingToFile(int debugLevel, bool silent) {
+void setupLoggingToFile(qint64 debugLevel, bool silent) {
     setLogLevel(debugLevel);
 
     SetupAppenders& attached = setupAppenders();
