@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -86,6 +87,8 @@ private slots:
     void unreadableMessagesAreSkipped();
 
     void brokenFrameHeaderClosesAndReconnects();
+    void reconnectPauseAfterAConnectionWithoutAFrame_data();
+    void reconnectPauseAfterAConnectionWithoutAFrame();
 
     void responsesFindTheirCallers();
 
@@ -399,6 +402,45 @@ void TestSession::brokenFrameHeaderClosesAndReconnects() {
     f.daemon.sendRaw(QByteArray::fromHex("7fffffff") + "{}");
     QTRY_VERIFY(log.contains(QStringLiteral("[ORBID] Orbid socket closed, reconnecting")));
     QTRY_VERIFY(log.messages().count(QStringLiteral("[ORBID] Connected to orbid")) == 2);
+}
+
+void TestSession::reconnectPauseAfterAConnectionWithoutAFrame_data() {
+    QTest::addColumn<QByteArray>("sent"); // what the peer sends on every connection before it closes
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("nothing") << QByteArray() << true;
+    QTest::newRow("broken frame header") << QByteArray::fromHex("7fffffff") << true;
+    QTest::newRow("half a frame") << FakeDaemon::frame(stateJson(true, {})).chopped(1) << true;
+    QTest::newRow("unreadable frame") << FakeDaemon::frame("[1]") << false;
+    QTest::newRow("controller state") << FakeDaemon::frame(stateJson(true, {})) << false;
+}
+
+void TestSession::reconnectPauseAfterAConnectionWithoutAFrame() {
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, pause);
+    // A peer that answers every connection and closes it: the kiosk must not spin against it.
+    QTcpServer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&peer, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket* socket = peer.nextPendingConnection()) {
+            ++connections;
+            socket->write(sent);
+            socket->disconnectFromHost();
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    MockAppConfigurationService configuration(configurationFor(peer.serverPort()));
+    OrbidServerApi api(configuration, {1s, 300ms});
+    api.init();
+    QTRY_VERIFY(connections >= 1);
+    QTest::qWait(500);
+    if (pause) {
+        QCOMPARE(connections, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(connections == 2, 3000); // the pause ends like after a failed connect
+    } else {
+        QVERIFY2(connections > 2, "a connection that delivered a frame is followed by another at once");
+    }
+    QCoro::waitFor(api.disconnectFromOrbid());
 }
 
 void TestSession::responsesFindTheirCallers() {

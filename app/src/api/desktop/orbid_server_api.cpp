@@ -61,6 +61,8 @@ struct OrbidServerApi::Connection {
     // Completed when this connection's read phase is over: closed by the daemon, a read error,
     // a broken frame header, or a stop request.
     CompletionSignal ended;
+    // A whole frame came in, readable or not.
+    bool deliveredFrame = false;
 };
 
 OrbidServerApi::OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& configurationService,
@@ -185,7 +187,13 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
             // Leave the socket's or the sink's call stack before tearing them down.
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
+        const bool deliveredFrame = connection->deliveredFrame;
         closeConnection();
+        // A peer that closes before a whole frame came, or sends a broken header, would have the
+        // kiosk reconnect as fast as it accepts: such a connection counts as a failed connect.
+        // One that delivered a frame (a state) is followed by a new connection at once.
+        if (!deliveredFrame)
+            co_await waitBeforeReconnect();
     }
 }
 
@@ -216,6 +224,7 @@ void OrbidServerApi::closeConnection() {
 // ---- incoming messages ----
 
 void OrbidServerApi::onMessage(const simdjson::dom::object& object) {
+    m_connection->deliveredFrame = true;
     // After a stop request the rest of the chunk is left unread.
     if (m_stopRequested || m_connection->ended.isCompleted())
         return;
@@ -234,6 +243,8 @@ void OrbidServerApi::onError(const KioskException& error) {
     // stream can no longer be followed, so the connection is closed and made afresh.
     if (dynamic_cast<const InvalidFrameLength*>(&error))
         m_connection->ended.complete();
+    else if (dynamic_cast<const InvalidMessage*>(&error))
+        m_connection->deliveredFrame = true;
 }
 
 void OrbidServerApi::handleMessage(const MsgWrapper& message) {
