@@ -200,6 +200,15 @@ void TestHomeScreen::descriptionsBecomePlainText_data() {
                                                  << "One Two Three Four";
     QTest::newRow("no doubled space") << "<p>One </p>\n<p>Two</p>" << "One \nTwo";
     QTest::newRow("inline markup joins") << "Auto<b>mat</b>ic" << "Automatic";
+    QTest::newRow("ampersands before a reference") << "&&&amp;&" << "&&&&";
+    // A reference runs at most 40 characters from its '&' to its ';'.
+    QTest::newRow("longest reference") << "&#" + QString(36, u'0') + "65;" << "A";
+    QTest::newRow("one character longer stays") << "&#" + QString(37, u'0') + "65;"
+                                                 << "&#" + QString(37, u'0') + "65;";
+    // Each '&' looks for its ';' only as far as a reference may reach, so a long run stays cheap
+    // (its cost is measured in the benchmarks).
+    QTest::newRow("long run of ampersands")
+        << QString(320'000, u'&') + "&lt;" << QString(320'000, u'&') + "<";
 }
 
 void TestHomeScreen::descriptionsBecomePlainText() {
