@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -30,6 +31,7 @@ private slots:
 
     void startLoadsTheCatalogueAndTheBranding();
     void countIsADashWhileWaitingForTheDaemon();
+    void screenEndsQuietlyWhileItsLoadWaits();
     void daemonStateReloadsTheCatalogue();
     void bannerFollowsTheConnection_data();
     void bannerFollowsTheConnection();
@@ -264,6 +266,21 @@ void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
     QTRY_VERIFY(ui.find(QStringLiteral("noConnectionMessage")));
     QCOMPARE(ui.find(QStringLiteral("noConnectionMessage"))->property("status").toString(), QStringLiteral("notConnected"));
     saveShot(ui, QStringLiteral("home-no-daemon"));
+}
+
+void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {
+    UiFixture ui;
+    QVERIFY(ui.loadApp());
+    DesktopHomeScreenState* state = homeState(ui);
+    QVERIFY(state);
+    QTRY_VERIFY(state->isLoading());
+    // Its end cancels the waiting load; what the load does after that must not run on a screen
+    // that is half destroyed.
+    QSignalSpy loading(state, &DesktopHomeScreenState::isLoadingChanged);
+    QSignalSpy errors(state, &DesktopHomeScreenState::errorMessageChanged);
+    delete state;
+    QCOMPARE(loading.size(), 0);
+    QCOMPARE(errors.size(), 0);
 }
 
 void TestHomeScreen::daemonStateReloadsTheCatalogue() {

@@ -104,6 +104,9 @@ private slots:
 
     void stopEndsTheReconnectPause();
     void configurationIsKeptAcrossReads();
+    void configurationPublishedDuringTheFirstReadIsKept();
+    void destroyedWhileConnecting_data();
+    void destroyedWhileConnecting();
     void versionText_data();
     void versionText();
     void lastConnected_data();
@@ -584,6 +587,55 @@ void TestSession::configurationIsKeptAcrossReads() {
     service.publish(configuration);
     QCOMPARE(QCoro::waitFor(api.getConfiguration()).server, QStringLiteral("other.example.org"));
     QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::configurationPublishedDuringTheFirstReadIsKept() {
+    FakeDaemon daemon;
+    QVERIFY(daemon.listen());
+    MockAppConfigurationService service(configurationFor(1)); // nothing listens there
+    OrbidServerApi api(service, {50ms, 300ms});
+    api.init(); // the first read takes a while; a change of the file comes meanwhile
+    service.publish(configurationFor(daemon.port()));
+    QVERIFY(daemon.waitForClient());
+    QCOMPARE(QCoro::waitFor(api.getConfiguration()).kioskPort, daemon.port());
+    QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::destroyedWhileConnecting_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("daemon listening") << true;
+    QTest::newRow("port closed") << false;
+}
+
+void TestSession::destroyedWhileConnecting() {
+    QFETCH(bool, listening);
+    FakeDaemon daemon;
+    QVERIFY(daemon.listen());
+    if (!listening)
+        daemon.stopListening();
+    MockAppConfigurationService configuration(configurationFor(daemon.port()));
+    auto* api = new OrbidServerApi(configuration, {50ms, 300ms});
+    // The session goes in the event-loop turn after it started to connect, while the attempt runs.
+    class DeleteOnConnecting : public LogAppender {
+    public:
+        explicit DeleteOnConnecting(OrbidServerApi* api) : m_api(api) {}
+        void append(const LogRecord& record) override {
+            if (m_api && record.message.startsWith(QStringLiteral("[ORBID] Connecting to orbid")))
+                QMetaObject::invokeMethod(std::exchange(m_api, nullptr), &QObject::deleteLater,
+                                          Qt::QueuedConnection);
+        }
+
+    private:
+        OrbidServerApi* m_api;
+    };
+    const auto deleter = std::make_shared<DeleteOnConnecting>(api);
+    addLogAppender(deleter);
+    QPointer<OrbidServerApi> watched(api);
+    api->init();
+    QTRY_VERIFY(!watched);
+    removeLogAppender(deleter);
+    // The aborted attempt and the socket's deletion come after; neither may reach the session.
+    QTest::qWait(200);
 }
 
 void TestSession::versionText_data() {

@@ -70,7 +70,14 @@ OrbidServerApi::OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& c
     : m_configurationService(configurationService), m_timing(timing),
       m_log(getPrefixLogger(QStringLiteral("[ORBID] "))), m_pendingRequests(timing.responseTimeLimit) {}
 
-OrbidServerApi::~OrbidServerApi() = default;
+OrbidServerApi::~OrbidServerApi() {
+    // The connection loop ends here, while the members it uses still exist: a connect attempt
+    // aborted later, with the socket's deletion, would resume it in freed memory.
+    if (!m_connectionLoop)
+        return;
+    m_destroying = true;
+    requestStop();
+}
 
 void OrbidServerApi::init() {
     m_configurationSubscription = m_configurationService.onUpdate(
@@ -85,6 +92,13 @@ QCoro::Task<> OrbidServerApi::waitForOrbidConnection() {
 QCoro::Task<> OrbidServerApi::disconnectFromOrbid() {
     if (!m_connectionLoop)
         co_return;
+    requestStop();
+    co_await *m_connectionLoop;
+    m_connectionLoop.reset();
+    m_stopRequested = false;
+}
+
+void OrbidServerApi::requestStop() {
     m_stopRequested = true;
     if (m_reconnectWait)
         m_reconnectWait->complete();
@@ -94,9 +108,6 @@ QCoro::Task<> OrbidServerApi::disconnectFromOrbid() {
         else
             m_connection->socket->abort(); // a connect attempt in progress fails at once
     }
-    co_await *m_connectionLoop;
-    m_connectionLoop.reset();
-    m_stopRequested = false;
 }
 
 ConnectionStatus OrbidServerApi::connectionStatus() const {
@@ -141,8 +152,11 @@ QCoro::Task<> OrbidServerApi::securityReceivedOrCancelled(std::shared_ptr<Cancel
 // ---- the connection loop ----
 
 QCoro::Task<> OrbidServerApi::_connectToOrbid() {
+    const QPointer<OrbidServerApi> self(this);
     while (!m_stopRequested) {
         const OrbidAppConfiguration configuration = co_await getConfiguration();
+        if (!self)
+            co_return; // the session went while the configuration was read
         m_log.i(QStringLiteral("Connecting to orbid at %1:%2").arg(daemonHost).arg(configuration.kioskPort));
 
         m_connection = std::make_unique<Connection>(static_cast<OrbidMessageSink&>(*this));
@@ -184,8 +198,10 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
         if (!m_stopRequested && socket->state() == QAbstractSocket::ConnectedState) {
             readAvailable(); // bytes that came with the connect itself
             co_await connection->ended.wait();
-            // Leave the socket's or the sink's call stack before tearing them down.
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            // Leave the socket's or the sink's call stack before tearing them down (a session
+            // being destroyed is in neither, and cannot wait).
+            if (!m_destroying)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
         const bool deliveredFrame = connection->deliveredFrame;
         closeConnection();
@@ -405,8 +421,15 @@ QCoro::Task<> OrbidServerApi::reinstallFileset(qint64 filesetId) {
 }
 
 QCoro::Task<OrbidAppConfiguration> OrbidServerApi::getConfiguration() {
-    if (!m_configuration)
-        m_configuration = co_await m_configurationService.getConfiguration();
+    if (!m_configuration) {
+        const QPointer<OrbidServerApi> self(this);
+        OrbidAppConfiguration read = co_await m_configurationService.getConfiguration();
+        if (!self)
+            co_return read;
+        // A record the subscription delivered during the read is newer than the one read.
+        if (!m_configuration)
+            m_configuration = std::move(read);
+    }
     // A copy: QCoro moves whatever co_return is given, which would empty the kept record.
     co_return OrbidAppConfiguration(*m_configuration);
 }

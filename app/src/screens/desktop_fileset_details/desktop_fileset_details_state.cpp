@@ -9,7 +9,6 @@
 #include "widgets/notices/connection_watcher.h"
 #include "widgets/open_url.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -37,22 +36,22 @@ void DesktopFilesetDetailsState::componentComplete() {
     });
     // The first load starts once the page has been drawn in its loading state.
     QTimer::singleShot(0, this, [this] {
-        if (!m_disposed)
+        if (!m_lifetime.ended())
             fetchFilesetDetails();
     });
 }
 
 void DesktopFilesetDetailsState::dispose() {
-    if (m_disposed)
+    if (m_lifetime.ended())
         return;
-    m_disposed = true;
+    m_lifetime.end();
     disconnect(m_refreshSubscription);
     if (m_cancelToken)
         m_cancelToken->cancel();
 }
 
 QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
-    QPointer<DesktopFilesetDetailsState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     m_isLoading = true;
     m_errorMessage.reset();
     m_details.reset();
@@ -64,6 +63,7 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
     OrbidServerApi& serverApi = *m_serverApi;
     std::optional<FilesetDetailsModel> details;
     bool leave = false;
+    bool failed = false;
     try {
         details.emplace(co_await serverApi.getFilesetDetails(m_filesetId, m_cancelToken));
     } catch (const ServerApiCancelledException&) {
@@ -75,22 +75,23 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
         // The fileset is no longer in the catalogue.
         leave = true;
     } catch (const ServerApiException&) {
-        if (self && !self->m_disposed)
-            self->m_errorMessage = ApiErrorMessage::failedToFetchData;
+        failed = true;
     }
-    if (!self || self->m_disposed)
+    if (!alive)
         co_return;
     if (leave) {
-        Navigator::of(self).redirectToHomeScreen();
+        Navigator::of(this).redirectToHomeScreen();
         co_return;
     }
+    if (failed)
+        m_errorMessage = ApiErrorMessage::failedToFetchData;
     if (details) {
-        self->m_details = std::move(details);
-        emit self->detailsChanged();
-        reportFilesetStatus(self, *self->m_details);
+        m_details = std::move(details);
+        emit detailsChanged();
+        reportFilesetStatus(this, *m_details);
     }
-    self->m_isLoading = false;
-    emit self->loadingChanged();
+    m_isLoading = false;
+    emit loadingChanged();
 }
 
 QVariant DesktopFilesetDetailsState::fileset() const {

@@ -11,6 +11,7 @@
 #include "api/api_error_message_enum.h"
 #include "api/cancel_token.h"
 #include "models/fileset_model.h"
+#include "screens/screen_lifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -118,7 +119,7 @@ private:
     OrbidServerApi* m_serverApi = nullptr;
     std::shared_ptr<CancelToken> m_cancelToken;
     QMetaObject::Connection m_refreshSubscription;
-    bool m_disposed = false;
+    ScreenLifetime m_lifetime;
 
     qint64 m_filesetId = -1;
     bool m_isLoading = true;

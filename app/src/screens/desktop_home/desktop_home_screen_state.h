@@ -15,6 +15,7 @@
 #include "models/fileset_list_model.h"
 #include "screens/desktop_home/category_tree_model.h"
 #include "screens/kiosk_app.h"
+#include "screens/screen_lifetime.h"
 #include "utils/logging/logger.h"
 #include "utils/search_and_filter/fileset_filter_proxy_model.h"
 #include "widgets/notifications/user_notifications.h"
@@ -174,6 +175,7 @@ private:
     PrefixLogger m_log{QStringLiteral("[Desktop Home Screen] ")};
     QPointer<KioskAppState> m_appState;
     bool m_started = false;
+    ScreenLifetime m_lifetime;
     std::shared_ptr<CancelToken> m_cancelToken;
 
     SearchAndFilter m_searchAndFilter;
