@@ -2,6 +2,7 @@
 // device-lock dialogs, the no-connection banner, the category tree, search and filters, and a
 // large catalogue in the virtualized grid. The rules without pixels (tray, banner, pane sizes,
 // description text) are checked on their own.
+#include "common/orbid_server_api_test_access.h"
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
@@ -31,6 +32,7 @@ private slots:
 
     void startLoadsTheCatalogueAndTheBranding();
     void countIsADashWhileWaitingForTheDaemon();
+    void loadsWaitingForTheDaemonDoNotPileUp();
     void screenEndsQuietlyWhileItsLoadWaits();
     void daemonStateReloadsTheCatalogue();
     void bannerFollowsTheConnection_data();
@@ -266,6 +268,38 @@ void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
     QTRY_VERIFY(ui.find(QStringLiteral("noConnectionMessage")));
     QCOMPARE(ui.find(QStringLiteral("noConnectionMessage"))->property("status").toString(), QStringLiteral("notConnected"));
     saveShot(ui, QStringLiteral("home-no-daemon"));
+}
+
+void TestHomeScreen::loadsWaitingForTheDaemonDoNotPileUp() {
+    UiFixture ui; // no daemon: the first load waits for its first state
+    QVERIFY(ui.loadApp());
+    DesktopHomeScreenState* state = homeState(ui);
+    QVERIFY(state);
+    QTRY_VERIFY(state->isLoading());
+    // The list and the categories of the one waiting load.
+    QTRY_COMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 2);
+    QTest::qWait(300); // the screen follows the session's events once its start is done
+
+    // Every connect and close of a daemon that never sends a state asks for a reload.
+    for (int i = 0; i < 100; ++i)
+        emit ui.api().onUpdate(ServerUpdate::appList);
+    QCoreApplication::processEvents();
+    QCOMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 2);
+
+    // The waiting load serves them all: it shows what the state brings.
+    ControllerState daemon;
+    daemon.connected = true;
+    daemon.enrolled = true;
+    KioskFileset fileset;
+    fileset.filesetRevisionId = 7;
+    fileset.status = KioskFilesetStatus::notInstalled;
+    fileset.kioskInfo.setTitle(QStringLiteral("Solo"));
+    daemon.fileset = {fileset};
+    OrbidServerApiTestAccess::handleControllerState(ui.api(), daemon);
+    QTRY_VERIFY(!state->isLoading());
+    QCOMPARE(state->filesets().size(), 1);
+    QCOMPARE(state->filesets().first().title(), QStringLiteral("Solo"));
+    QCOMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 0);
 }
 
 void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {

@@ -51,6 +51,8 @@ void DesktopFilesetDetailsState::dispose() {
 }
 
 QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
+    if (m_loadWaiting)
+        co_return;
     const ScreenLifetime::Guard alive = m_lifetime.guard();
     m_isLoading = true;
     m_errorMessage.reset();
@@ -64,6 +66,7 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
     std::optional<FilesetDetailsModel> details;
     bool leave = false;
     bool failed = false;
+    m_loadWaiting = true;
     try {
         details.emplace(co_await serverApi.getFilesetDetails(m_filesetId, m_cancelToken));
     } catch (const ServerApiCancelledException&) {
@@ -79,6 +82,7 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails() {
     }
     if (!alive)
         co_return;
+    m_loadWaiting = false;
     if (leave) {
         Navigator::of(this).redirectToHomeScreen();
         co_return;

@@ -120,6 +120,9 @@ private:
     std::shared_ptr<CancelToken> m_cancelToken;
     QMetaObject::Connection m_refreshSubscription;
     ScreenLifetime m_lifetime;
+    // A load waits for the daemon's first state: it will read the newest details when it resumes,
+    // so loads asked for meanwhile (one per connect and close) are not started beside it.
+    bool m_loadWaiting = false;
 
     qint64 m_filesetId = -1;
     bool m_isLoading = true;

@@ -171,6 +171,8 @@ void DesktopHomeScreenState::onUpdate(ServerUpdate update) {
 }
 
 QCoro::Task<> DesktopHomeScreenState::getFilesets() {
+    if (m_loadWaiting)
+        co_return;
     const ScreenLifetime::Guard alive = m_lifetime.guard();
     co_await fetchFilesets();
     if (alive)
@@ -181,6 +183,7 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
     const ScreenLifetime::Guard alive = m_lifetime.guard();
     setErrorMessage(std::nullopt);
     setLoading(true);
+    m_loadWaiting = true;
     OrbidServerApi& api = session();
     try {
         // Both start at once; each load writes its result when it completes.
@@ -190,6 +193,7 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
         const QList<FilesetCategoryModel> categories = co_await std::move(categoriesTask);
         if (!alive)
             co_return;
+        m_loadWaiting = false;
         applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
         reportFilesetStatuses();
         hideLockedModal();
@@ -199,15 +203,19 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets() {
     } catch (const ServerApiDeviceLockedException&) {
         if (!alive)
             co_return;
+        m_loadWaiting = false;
         showLockedModal();
     } catch (const ServerApiException& error) {
         if (!alive)
             co_return;
+        m_loadWaiting = false;
         m_log.e(QStringLiteral("Failed to load the catalogue"), error);
         setErrorMessage(ApiErrorMessage::failedToFetchData);
     } catch (...) {
-        if (alive)
+        if (alive) {
+            m_loadWaiting = false;
             setLoading(false);
+        }
         throw;
     }
     setLoading(false);

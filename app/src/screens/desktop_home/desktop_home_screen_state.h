@@ -177,6 +177,9 @@ private:
     bool m_started = false;
     ScreenLifetime m_lifetime;
     std::shared_ptr<CancelToken> m_cancelToken;
+    // A load waits for the daemon's first state: it will read the newest catalogue when it resumes,
+    // so loads asked for meanwhile (one per connect and close) are not started beside it.
+    bool m_loadWaiting = false;
 
     SearchAndFilter m_searchAndFilter;
     FilesetListModel m_filesetList;
