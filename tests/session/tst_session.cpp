@@ -90,6 +90,7 @@ private slots:
     void reconnectPauseAfterAConnectionWithoutAFrame_data();
     void reconnectPauseAfterAConnectionWithoutAFrame();
 
+    void failedWriteRunsNoFollowUp();
     void responsesFindTheirCallers();
 
     void unknownAndLateResponsesAreDiscarded();
@@ -444,6 +445,36 @@ void TestSession::reconnectPauseAfterAConnectionWithoutAFrame() {
         QVERIFY2(connections > 2, "a connection that delivered a frame is followed by another at once");
     }
     QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::failedWriteRunsNoFollowUp() {
+    test::LogCapture log;
+    Fixture f({10s, 300ms});
+    QVERIFY(f.start());
+    // The installation request echoes the fileset's record: one this large cannot leave the kiosk
+    // while the daemon reads nothing.
+    const QByteArray title(24 * 1024 * 1024, 'x');
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "NOT_INSTALLED", title.constData())})));
+    QList<FilesetStatus> statuses;
+    FilesetInstallationStatusModel& status = f.api->installationStatus(1);
+    connect(&status, &FilesetInstallationStatusModel::changed, this,
+            [&] { statuses.append(status.status()); });
+    f.daemon.stopReading();
+
+    bool done = false;
+    [](OrbidServerApi& api, bool& done) -> QCoro::Task<> {
+        co_await api.installFileset(1);
+        done = true;
+    }(*f.api, done);
+    QTest::qWait(200); // part of the frame is on its way
+    QVERIFY(!done);
+    f.daemon.abortClient();
+
+    QTRY_VERIFY(done);
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Failed to write message to orbid")));
+    // The request never reached the daemon: the fileset was never marked as requested.
+    QVERIFY2(!statuses.contains(FilesetStatus::pendingInstallation), qPrintable(toString(statuses.value(0))));
+    QCOMPARE(toString(status.status()), toString(FilesetStatus::notInstalled));
 }
 
 void TestSession::responsesFindTheirCallers() {
