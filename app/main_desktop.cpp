@@ -10,6 +10,7 @@
 #include "services/registry/service_registry.h"
 #include "screens/qml_engine_setup.h"
 #include "utils/logging/logger.h"
+#include "utils/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -115,11 +116,12 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     auto* configurationService = new OrbidConfigurationServiceMac();
     const OrbidAppConfiguration configuration = co_await configurationService->getConfiguration();
     const bool silent = hasSilentSwitch(arguments);
-    setupLoggingToFile(int(configuration.debugLevel), silent);
+    setupLoggingToFile(configuration.debugLevel, silent);
+    quitOnTerminationSignals();
 
     // The log threshold follows the daemon's debug level for the whole run.
     new ConfigurationSubscription(configurationService->onUpdate(
-        [](const OrbidAppConfiguration& record) { setLogLevel(int(record.debugLevel)); }));
+        [](const OrbidAppConfiguration& record) { setLogLevel(record.debugLevel); }));
 
     auto* api = new OrbidServerApi(*configurationService);
     api->init();

@@ -192,6 +192,8 @@ void TestCatalogueModels::iconRule_data() {
                            << absent << false;
     QTest::newRow("http") << QByteArray("http://icons.example/a.png") << "http://icons.example/a.png"
                           << absent << false;
+    QTest::newRow("address beyond ASCII") << QByteArray("https://icons.example/caf\xC3\xA9.png")
+                                          << QStringLiteral("https://icons.example/café.png") << absent << false;
     QTest::newRow("capital scheme is no address")
         << QByteArray("HTTPS://icons.example/a.png") << QString() << absent << true;
     QTest::newRow("padded") << QByteArray("aGVsbG8=") << QString() << QByteArray("hello") << false;
@@ -270,6 +272,13 @@ void TestCatalogueModels::detailsFields_data() {
     QTest::newRow("offset with milliseconds")
         << "2024-03-01T10:20:30.250+02:00" << QDateTime(QDate(2024, 3, 1), QTime(8, 20, 30, 250), Qt::UTC)
         << false;
+    QTest::newRow("basic form") << "20240301T102030Z" << QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30), Qt::UTC)
+                                << false;
+    QTest::newRow("basic form, fraction and offset")
+        << "20240301T102030.250+0200" << QDateTime(QDate(2024, 3, 1), QTime(8, 20, 30, 250), Qt::UTC) << false;
+    QTest::newRow("basic form, minutes and hour offset")
+        << "20240301T1020-05" << QDateTime(QDate(2024, 3, 1), QTime(15, 20), Qt::UTC) << false;
+    QTest::newRow("basic form, impossible day") << "20240230T102030Z" << QDateTime() << true;
     QTest::newRow("not a date") << "yesterday" << QDateTime() << true;
     QTest::newRow("impossible day") << "2024-02-30T10:00:00Z" << QDateTime() << true;
 }
@@ -337,6 +346,8 @@ void TestCatalogueModels::categoryConversion_data() {
 
     QTest::newRow("top level") << qint64(0) << QByteArray() << qint64(-1) << QString();
     QTest::newRow("child") << qint64(7) << QByteArray("https://x/c.png") << qint64(7) << "https://x/c.png";
+    QTest::newRow("address beyond ASCII") << qint64(0) << QByteArray("https://x/\xC3\xBC.png") << qint64(-1)
+                                          << QStringLiteral("https://x/ü.png");
 }
 
 void TestCatalogueModels::categoryConversion() {

@@ -326,6 +326,19 @@ void TestConfig::keyValues_data() {
         QTest::addRow("xml/%s", c.name) << xml << expected << c.warnings;
         QTest::addRow("binary/%s", c.name) << toBinary(xml) << expected << c.warnings;
     }
+
+    // Strings no text can hold: libplist hands them over as they are (and aborts when a string
+    // with U+0000 is read the usual way); each is a server of the wrong type.
+    const QStringList serverWarning{R"(expected the key "server" to be a string)"};
+    // A text beyond ASCII is kept as UTF-16 in the binary form; its 'X' becomes U+0000.
+    const QByteArray utf16Server = toBinary(serverOnly("\xC3\xA9Xb"));
+    QTest::addRow("binary/server holding U+0000")
+        << QByteArray(utf16Server).replace(QByteArray("\0X\0b", 4), QByteArray("\0\0\0b", 4))
+        << OrbidAppConfiguration{} << serverWarning;
+    QTest::addRow("binary/server holding a byte above 0x7F")
+        << toBinary(serverOnly("aXb")).replace("aXb", "a\xFF" "b") << OrbidAppConfiguration{} << serverWarning;
+    QTest::addRow("xml/server holding a lone surrogate reference")
+        << serverOnly("a&#xD800;b") << OrbidAppConfiguration{} << serverWarning;
 }
 
 void TestConfig::keyValues() {

@@ -2,6 +2,7 @@
 // device-lock dialogs, the no-connection banner, the category tree, search and filters, and a
 // large catalogue in the virtualized grid. The rules without pixels (tray, banner, pane sizes,
 // description text) are checked on their own.
+#include "common/orbid_server_api_test_access.h"
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
@@ -33,6 +34,8 @@ private slots:
     void startLoadsTheCatalogueAndTheBranding();
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
+    void loadsWaitingForTheDaemonDoNotPileUp();
+    void screenEndsQuietlyWhileItsLoadWaits();
     void bannerFollowsTheConnection_data();
     void bannerFollowsTheConnection();
     void lockedDeviceEmptiesThePageBehindItsDialog();
@@ -214,6 +217,15 @@ void TestHomeScreen::descriptionsBecomePlainText_data() {
                                                  << "One Two Three Four";
     QTest::newRow("no doubled space") << "<p>One </p>\n<p>Two</p>" << "One \nTwo";
     QTest::newRow("inline markup joins") << "Auto<b>mat</b>ic" << "Automatic";
+    QTest::newRow("ampersands before a reference") << "&&&amp;&" << "&&&&";
+    // A reference runs at most 40 characters from its '&' to its ';'.
+    QTest::newRow("longest reference") << "&#" + QString(36, u'0') + "65;" << "A";
+    QTest::newRow("one character longer stays") << "&#" + QString(37, u'0') + "65;"
+                                                 << "&#" + QString(37, u'0') + "65;";
+    // Each '&' looks for its ';' only as far as a reference may reach, so a long run stays cheap
+    // (its cost is measured in the benchmarks).
+    QTest::newRow("long run of ampersands")
+        << QString(320'000, u'&') + "&lt;" << QString(320'000, u'&') + "<";
 }
 
 void TestHomeScreen::descriptionsBecomePlainText() {
@@ -269,6 +281,53 @@ void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
     QTRY_VERIFY(ui.find(QStringLiteral("noConnectionMessage")));
     QCOMPARE(ui.find(QStringLiteral("noConnectionMessage"))->property("status").toString(), QStringLiteral("notConnected"));
     saveShot(ui, QStringLiteral("home-no-daemon"));
+}
+
+void TestHomeScreen::loadsWaitingForTheDaemonDoNotPileUp() {
+    UiFixture ui; // no daemon: the first load waits for its first state
+    QVERIFY(ui.loadApp());
+    DesktopHomeScreenState* state = homeState(ui);
+    QVERIFY(state);
+    QTRY_VERIFY(state->isLoading());
+    // The list and the categories of the one waiting load.
+    QTRY_COMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 2);
+    QTest::qWait(300); // the screen follows the session's events once its start is done
+
+    // Every connect and close of a daemon that never sends a state asks for a reload.
+    for (int i = 0; i < 100; ++i)
+        emit ui.api().onUpdate(ServerUpdate::appList);
+    QCoreApplication::processEvents();
+    QCOMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 2);
+
+    // The waiting load serves them all: it shows what the state brings.
+    ControllerState daemon;
+    daemon.connected = true;
+    daemon.enrolled = true;
+    KioskFileset fileset;
+    fileset.filesetRevisionId = 7;
+    fileset.status = KioskFilesetStatus::notInstalled;
+    fileset.kioskInfo.setTitle(QStringLiteral("Solo"));
+    daemon.fileset = {fileset};
+    OrbidServerApiTestAccess::handleControllerState(ui.api(), daemon);
+    QTRY_VERIFY(!state->isLoading());
+    QCOMPARE(state->filesets().size(), 1);
+    QCOMPARE(state->filesets().first().title(), QStringLiteral("Solo"));
+    QCOMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 0);
+}
+
+void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {
+    UiFixture ui;
+    QVERIFY(ui.loadApp());
+    DesktopHomeScreenState* state = homeState(ui);
+    QVERIFY(state);
+    QTRY_VERIFY(state->isLoading());
+    // Its end cancels the waiting load; what the load does after that must not run on a screen
+    // that is half destroyed.
+    QSignalSpy loading(state, &DesktopHomeScreenState::isLoadingChanged);
+    QSignalSpy errors(state, &DesktopHomeScreenState::errorMessageChanged);
+    delete state;
+    QCOMPARE(loading.size(), 0);
+    QCOMPARE(errors.size(), 0);
 }
 
 void TestHomeScreen::daemonReportsKeepTheUserPlace() {

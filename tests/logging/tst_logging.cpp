@@ -4,6 +4,7 @@
 #include "utils/logging/console_appender.h"
 #include "utils/logging/logger.h"
 #include "utils/logging/rotating_file_appender.h"
+#include "utils/termination_signals.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,8 +14,11 @@
 #include <QTest>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <csignal>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +76,7 @@ QString firstLine(const QString& path) {
 // whole process: what it prints, and what its log file holds after an ordinary exit.
 struct ChildRun {
     int exitCode = -1;
+    int signal = 0; // the signal that ended it, if one did
     QString out;
     QString err;
 };
@@ -90,8 +95,12 @@ ChildRun runInChild(const std::function<int()>& body) {
     }
     ChildRun run;
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+    }
     run.out = readAll(QFile::decodeName(outPath));
     run.err = readAll(QFile::decodeName(errPath));
     return run;
@@ -110,24 +119,29 @@ private slots:
     void init() { setLogLevel(10); }
 
     void thresholdForDebugLevel_data() {
-        QTest::addColumn<int>("debugLevel");
+        QTest::addColumn<qint64>("debugLevel");
         QTest::addColumn<LogLevel>("threshold");
-        QTest::newRow("-5") << -5 << LogLevel::Severe;
-        QTest::newRow("0") << 0 << LogLevel::Severe;
-        QTest::newRow("5") << 5 << LogLevel::Severe;
-        QTest::newRow("6") << 6 << LogLevel::Warning;
-        QTest::newRow("7") << 7 << LogLevel::Warning;
-        QTest::newRow("8") << 8 << LogLevel::Info;
-        QTest::newRow("10") << 10 << LogLevel::Info;
-        QTest::newRow("11") << 11 << LogLevel::Fine;
-        QTest::newRow("99") << 99 << LogLevel::Fine;
-        QTest::newRow("100") << 100 << LogLevel::Finest;
-        QTest::newRow("101") << 101 << LogLevel::Finest;
-        QTest::newRow("102") << 102 << LogLevel::All;
-        QTest::newRow("1000") << 1000 << LogLevel::All;
+        QTest::newRow("-5") << qint64(-5) << LogLevel::Severe;
+        QTest::newRow("0") << qint64(0) << LogLevel::Severe;
+        QTest::newRow("5") << qint64(5) << LogLevel::Severe;
+        QTest::newRow("6") << qint64(6) << LogLevel::Warning;
+        QTest::newRow("7") << qint64(7) << LogLevel::Warning;
+        QTest::newRow("8") << qint64(8) << LogLevel::Info;
+        QTest::newRow("10") << qint64(10) << LogLevel::Info;
+        QTest::newRow("11") << qint64(11) << LogLevel::Fine;
+        QTest::newRow("99") << qint64(99) << LogLevel::Fine;
+        QTest::newRow("100") << qint64(100) << LogLevel::Finest;
+        QTest::newRow("101") << qint64(101) << LogLevel::Finest;
+        QTest::newRow("102") << qint64(102) << LogLevel::All;
+        QTest::newRow("1000") << qint64(1000) << LogLevel::All;
+        // The configuration holds 64-bit integers: none may wrap into another level.
+        QTest::newRow("2^31") << (qint64(1) << 31) << LogLevel::All;
+        QTest::newRow("2^32 + 5") << (qint64(1) << 32) + 5 << LogLevel::All;
+        QTest::newRow("-2^31 - 1") << -(qint64(1) << 31) - 1 << LogLevel::Severe;
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max() << LogLevel::All;
     }
     void thresholdForDebugLevel() {
-        QFETCH(int, debugLevel);
+        QFETCH(qint64, debugLevel);
         QFETCH(LogLevel, threshold);
         QCOMPARE(logLevelForDebugLevel(debugLevel), threshold);
         setLogLevel(debugLevel);
@@ -341,6 +355,80 @@ private slots:
         appender.flush();
         QVERIFY(readAll(path).contains(QStringLiteral(" INFO Kiosk - kept\n")));
         QVERIFY(appender.isFileOpen());
+    }
+
+    void recordsReachTheFileByTheEndOfTheirTurn_data() {
+        QTest::addColumn<int>("earlierSize"); // of the file before; 1000 or more rotates it at once
+        QTest::addColumn<QStringList>("lineEnds");
+        QTest::newRow("records") << 0 << QStringList{"INFO Kiosk - one", "INFO Kiosk - two"};
+        QTest::newRow("start-up rotation")
+            << 1000 << QStringList{"INFO _ - Rotated log.", "INFO Kiosk - one", "INFO Kiosk - two"};
+    }
+    void recordsReachTheFileByTheEndOfTheirTurn() {
+        QFETCH(int, earlierSize);
+        QFETCH(QStringList, lineEnds);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kiosk.log"));
+        if (earlierSize)
+            writeFile(path, QByteArray(earlierSize, 'x'));
+        RotatingFileAppender appender(path, {.maxFileSize = 1000}); // closed only after 120 idle seconds
+        appender.append(record(QStringLiteral("one")));
+        appender.append(record(QStringLiteral("two")));
+        QCoreApplication::processEvents(); // the end of the turn, no flush, the file still open
+
+        QVERIFY(appender.isFileOpen());
+        const QStringList lines = readAll(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), lineEnds.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines[i].endsWith(lineEnds[i]), qPrintable(lines[i]));
+    }
+
+    void terminationSignalEndsTheRunInOrder_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("SIGTERM") << SIGTERM << "SIGTERM";
+        QTest::newRow("SIGINT") << SIGINT << "SIGINT";
+        QTest::newRow("SIGHUP") << SIGHUP << "SIGHUP";
+    }
+    void terminationSignalEndsTheRunInOrder() {
+        QFETCH(int, signal);
+        QFETCH(QString, name);
+        test::ScratchHome home;
+        const ChildRun run = runInChild([signal] {
+            setupLoggingToFile(10, true);
+            quitOnTerminationSignals();
+            logger().i(QStringLiteral("last words"));
+            ::kill(::getpid(), signal); // within the turn that logged
+            return QCoreApplication::exec() == 0 ? 7 : 8;
+        });
+        QCOMPARE(run.signal, 0);
+        QCOMPARE(run.exitCode, 7); // the event loop quit as usual
+        const QStringList lines = readAll(logFilePath()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].endsWith(QStringLiteral(" INFO Kiosk - last words")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith(QStringLiteral(" INFO Kiosk - Received %1, quitting").arg(name)),
+                 qPrintable(lines[1]));
+    }
+
+    void crashWritesWhatTheLogHolds_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("abort") << SIGABRT;
+        QTest::newRow("segmentation fault") << SIGSEGV;
+    }
+    void crashWritesWhatTheLogHolds() {
+        QFETCH(int, signal);
+        test::ScratchHome home;
+        const ChildRun run = runInChild([signal] {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(signal, SIG_DFL); // the test runner's (or a sanitizer's) own handler aside
+            setupLoggingToFile(10, true);
+            logger().i(QStringLiteral("before the crash"));
+            ::raise(signal); // within the turn that logged: the record is still buffered
+            return 0;
+        });
+        QCOMPARE(run.signal, signal); // the crash still ends the process as a crash
+        QVERIFY(readAll(logFilePath()).endsWith(QStringLiteral(" INFO Kiosk - before the crash\n")));
     }
 
     void idleFileIsClosed() {

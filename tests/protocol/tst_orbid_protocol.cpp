@@ -381,6 +381,13 @@ void TestOrbidProtocol::filesetDefaults() {
     QCOMPARE(decode<KioskInfoSize>(R"({"value":"4096","displayValue":"4 KB"})"),
              (KioskInfoSize{4096, QStringLiteral("4 KB")}));
     QCOMPARE(decode<KioskFilesetDependency>("{}"), (KioskFilesetDependency{-1, 0, std::nullopt}));
+
+    // A size without its text beside another text of the record: the empty text has no bytes to
+    // copy into the record's block (undefined behaviour before, reported by the sanitizer).
+    const KioskFileset sized = decode<KioskFileset>(R"({"kioskInfo":{"title":"a","size":{"value":1}}})");
+    QCOMPARE(sized.kioskInfo.title(), QStringLiteral("a"));
+    QVERIFY(sized.kioskInfo.size);
+    QCOMPARE(*sized.kioskInfo.size, (KioskInfoSize{1, QString()}));
 }
 
 void TestOrbidProtocol::categoriesProfilesAndState() {

@@ -152,6 +152,7 @@ private slots:
     void pendingRequestsPairAnswersById_data();
     void pendingRequestsPairAnswersById();
     void pendingRequestsAnswerBeforeWait();
+    void pendingRequestsUnknownId_data();
     void pendingRequestsUnknownId();
     void pendingRequestsTimeOutAndDropLateAnswer();
     void pendingRequestsOutliveTheirOwner();
@@ -356,10 +357,18 @@ void TestRequests::pendingRequestsAnswerBeforeWait() {
     QCOMPARE(outcome.value->count, 3);
 }
 
+void TestRequests::pendingRequestsUnknownId_data() {
+    QTest::addColumn<qint64>("offset");
+    QTest::newRow("later id") << qint64(1000);
+    // The daemon's ids are 64-bit: one that shares the low 32 bits is still another id.
+    QTest::newRow("same low 32 bits") << (qint64(1) << 32);
+}
+
 void TestRequests::pendingRequestsUnknownId() {
+    QFETCH(qint64, offset);
     PendingRequests pending(50ms);
-    const int issued = pending.newRequest();
-    const int neverIssued = issued + 1000;
+    const qint64 issued = pending.newRequest();
+    const qint64 neverIssued = issued + offset;
 
     QVERIFY_THROWS_EXCEPTION(RequestNotFoundException, pending.handleResponse(neverIssued, StatusReply{}));
     auto wait = pending.waitForResponse<StatusReply>(neverIssued);

@@ -48,6 +48,18 @@ void FakeDaemon::dropClient() {
         m_client->disconnectFromHost();
 }
 
+void FakeDaemon::stopReading() {
+    if (m_client) {
+        disconnect(m_client, &QTcpSocket::readyRead, this, &FakeDaemon::readFrames);
+        m_client->setReadBufferSize(1);
+    }
+}
+
+void FakeDaemon::abortClient() {
+    if (m_client)
+        m_client->abort();
+}
+
 bool FakeDaemon::waitForFrames(qsizetype count, int timeoutMs) {
     return QTest::qWaitFor([&] { return m_received.size() >= count; }, timeoutMs);
 }

@@ -24,6 +24,10 @@ public:
     void send(const QByteArray& json);
     void sendRaw(const QByteArray& bytes);
     void dropClient();
+    // Leaves what the kiosk sends unread from now on, so its writes stall once the buffers are full.
+    void stopReading();
+    // Closes the connection at once; with unread bytes the kiosk's side sees it reset.
+    void abortClient();
 
     // Payloads of the frames received so far, in order.
     const QList<QByteArray>& received() const { return m_received; }

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -86,7 +87,10 @@ private slots:
     void unreadableMessagesAreSkipped();
 
     void brokenFrameHeaderClosesAndReconnects();
+    void reconnectPauseAfterAConnectionWithoutAFrame_data();
+    void reconnectPauseAfterAConnectionWithoutAFrame();
 
+    void failedWriteRunsNoFollowUp();
     void responsesFindTheirCallers();
 
     void unknownAndLateResponsesAreDiscarded();
@@ -101,6 +105,9 @@ private slots:
 
     void stopEndsTheReconnectPause();
     void configurationIsKeptAcrossReads();
+    void configurationPublishedDuringTheFirstReadIsKept();
+    void destroyedWhileConnecting_data();
+    void destroyedWhileConnecting();
     void versionText_data();
     void versionText();
     void lastConnected_data();
@@ -401,6 +408,75 @@ void TestSession::brokenFrameHeaderClosesAndReconnects() {
     QTRY_VERIFY(log.messages().count(QStringLiteral("[ORBID] Connected to orbid")) == 2);
 }
 
+void TestSession::reconnectPauseAfterAConnectionWithoutAFrame_data() {
+    QTest::addColumn<QByteArray>("sent"); // what the peer sends on every connection before it closes
+    QTest::addColumn<bool>("pause");
+    QTest::newRow("nothing") << QByteArray() << true;
+    QTest::newRow("broken frame header") << QByteArray::fromHex("7fffffff") << true;
+    QTest::newRow("half a frame") << FakeDaemon::frame(stateJson(true, {})).chopped(1) << true;
+    QTest::newRow("unreadable frame") << FakeDaemon::frame("[1]") << false;
+    QTest::newRow("controller state") << FakeDaemon::frame(stateJson(true, {})) << false;
+}
+
+void TestSession::reconnectPauseAfterAConnectionWithoutAFrame() {
+    QFETCH(QByteArray, sent);
+    QFETCH(bool, pause);
+    // A peer that answers every connection and closes it: the kiosk must not spin against it.
+    QTcpServer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&peer, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket* socket = peer.nextPendingConnection()) {
+            ++connections;
+            socket->write(sent);
+            socket->disconnectFromHost();
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+    MockAppConfigurationService configuration(configurationFor(peer.serverPort()));
+    OrbidServerApi api(configuration, {1s, 300ms});
+    api.init();
+    QTRY_VERIFY(connections >= 1);
+    QTest::qWait(500);
+    if (pause) {
+        QCOMPARE(connections, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(connections == 2, 3000); // the pause ends like after a failed connect
+    } else {
+        QVERIFY2(connections > 2, "a connection that delivered a frame is followed by another at once");
+    }
+    QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::failedWriteRunsNoFollowUp() {
+    test::LogCapture log;
+    Fixture f({10s, 300ms});
+    QVERIFY(f.start());
+    // The installation request echoes the fileset's record: one this large cannot leave the kiosk
+    // while the daemon reads nothing.
+    const QByteArray title(24 * 1024 * 1024, 'x');
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "NOT_INSTALLED", title.constData())})));
+    QList<FilesetStatus> statuses;
+    FilesetInstallationStatusModel& status = f.api->installationStatus(1);
+    connect(&status, &FilesetInstallationStatusModel::changed, this,
+            [&] { statuses.append(status.status()); });
+    f.daemon.stopReading();
+
+    bool done = false;
+    [](OrbidServerApi& api, bool& done) -> QCoro::Task<> {
+        co_await api.installFileset(1);
+        done = true;
+    }(*f.api, done);
+    QTest::qWait(200); // part of the frame is on its way
+    QVERIFY(!done);
+    f.daemon.abortClient();
+
+    QTRY_VERIFY(done);
+    QVERIFY(log.contains(QStringLiteral("[ORBID] Failed to write message to orbid")));
+    // The request never reached the daemon: the fileset was never marked as requested.
+    QVERIFY2(!statuses.contains(FilesetStatus::pendingInstallation), qPrintable(toString(statuses.value(0))));
+    QCOMPARE(toString(status.status()), toString(FilesetStatus::notInstalled));
+}
+
 void TestSession::responsesFindTheirCallers() {
     Fixture f;
     QVERIFY(f.start());
@@ -542,6 +618,55 @@ void TestSession::configurationIsKeptAcrossReads() {
     service.publish(configuration);
     QCOMPARE(QCoro::waitFor(api.getConfiguration()).server, QStringLiteral("other.example.org"));
     QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::configurationPublishedDuringTheFirstReadIsKept() {
+    FakeDaemon daemon;
+    QVERIFY(daemon.listen());
+    MockAppConfigurationService service(configurationFor(1)); // nothing listens there
+    OrbidServerApi api(service, {50ms, 300ms});
+    api.init(); // the first read takes a while; a change of the file comes meanwhile
+    service.publish(configurationFor(daemon.port()));
+    QVERIFY(daemon.waitForClient());
+    QCOMPARE(QCoro::waitFor(api.getConfiguration()).kioskPort, daemon.port());
+    QCoro::waitFor(api.disconnectFromOrbid());
+}
+
+void TestSession::destroyedWhileConnecting_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("daemon listening") << true;
+    QTest::newRow("port closed") << false;
+}
+
+void TestSession::destroyedWhileConnecting() {
+    QFETCH(bool, listening);
+    FakeDaemon daemon;
+    QVERIFY(daemon.listen());
+    if (!listening)
+        daemon.stopListening();
+    MockAppConfigurationService configuration(configurationFor(daemon.port()));
+    auto* api = new OrbidServerApi(configuration, {50ms, 300ms});
+    // The session goes in the event-loop turn after it started to connect, while the attempt runs.
+    class DeleteOnConnecting : public LogAppender {
+    public:
+        explicit DeleteOnConnecting(OrbidServerApi* api) : m_api(api) {}
+        void append(const LogRecord& record) override {
+            if (m_api && record.message.startsWith(QStringLiteral("[ORBID] Connecting to orbid")))
+                QMetaObject::invokeMethod(std::exchange(m_api, nullptr), &QObject::deleteLater,
+                                          Qt::QueuedConnection);
+        }
+
+    private:
+        OrbidServerApi* m_api;
+    };
+    const auto deleter = std::make_shared<DeleteOnConnecting>(api);
+    addLogAppender(deleter);
+    QPointer<OrbidServerApi> watched(api);
+    api->init();
+    QTRY_VERIFY(!watched);
+    removeLogAppender(deleter);
+    // The aborted attempt and the socket's deletion come after; neither may reach the session.
+    QTest::qWait(200);
 }
 
 void TestSession::versionText_data() {

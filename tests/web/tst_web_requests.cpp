@@ -138,8 +138,8 @@ simdjson::dom::object parseObject(simdjson::dom::parser& parser, const QByteArra
 // The session with a management server: the configuration names 127.0.0.1, the server's
 // certificate carries that address.
 struct WebFixture {
-    explicit WebFixture(QJsonObject content = managementContent())
-        : server(std::move(content), [] { return deviceId; }) {
+    explicit WebFixture(QJsonObject content = managementContent(), QString device = deviceId)
+        : server(std::move(content), [device] { return device; }) {
         OrbidAppConfiguration configuration = OrbidAppConfiguration::defaultConfiguration();
         configuration.server = QStringLiteral("127.0.0.1");
         configurationService = std::make_unique<MockAppConfigurationService>(configuration);
@@ -225,6 +225,10 @@ private slots:
     void lockedOrMissingDeviceFailsWithoutContactingTheServer_data();
     void lockedOrMissingDeviceFailsWithoutContactingTheServer();
     void unreadableSuccessBodyIsBadFormat();
+    void redirectsAreFollowedUpToFive_data();
+    void redirectsAreFollowedUpToFive();
+    void deviceIdStaysOnePathSegment_data();
+    void deviceIdStaysOnePathSegment();
 
     void informationScreenModelFromJson_data();
     void informationScreenModelFromJson();
@@ -571,6 +575,69 @@ void TestWebRequests::unreadableSuccessBodyIsBadFormat() {
     QCOMPARE(log.messages(),
              QStringList{QStringLiteral("Failed to parse response of URL: ") +
                          fixture.url(QStringLiteral("/kiosk/v2/desktop/VB-TEST-1/users-to-invite"))});
+}
+
+void TestWebRequests::redirectsAreFollowedUpToFive_data() {
+    QTest::addColumn<int>("redirects");
+    QTest::newRow("five") << 5;
+    QTest::newRow("six") << 6;
+}
+
+void TestWebRequests::redirectsAreFollowedUpToFive() {
+    QFETCH(int, redirects);
+    WebFixture fixture;
+    fixture.sendReachableState();
+    fixture.sendSecurity(identity(QStringLiteral("client")));
+    const QString mode = QStringLiteral("redirect %1").arg(redirects);
+    QCOMPARE(fixture.server.setMode(QStringLiteral("information"), mode), QString());
+
+    const auto outcome = finish(fixture.api->getGeneralInformation());
+
+    if (redirects <= 5) {
+        QVERIFY2(outcome->value, failureOf(outcome).constData());
+        QCOMPARE(outcome->value->organizationName, QStringLiteral("Velbrook Logistics GmbH"));
+    } else {
+        QCOMPARE(outcome->failureType(), QStringLiteral("ServerApiException"));
+    }
+    // The first request and at most five redirects, each with the client certificate.
+    QCOMPARE(fixture.requests.size(), std::min(redirects, 5) + 1);
+    for (const auto& [path, client] : std::as_const(fixture.requests)) {
+        QCOMPARE(path, QStringLiteral("/kiosk/v2/desktop/VB-TEST-1/information"));
+        QCOMPARE(client, QStringLiteral("velbrook-test-device"));
+    }
+}
+
+void TestWebRequests::deviceIdStaysOnePathSegment_data() {
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("reserved characters") << QStringLiteral("VB 1/2?x=1&y;z#top%41") << true;
+    QTest::newRow("beyond ASCII") << QStringLiteral("Gerät-1") << true;
+    // No URL can carry these as a segment: the server is not asked at all.
+    QTest::newRow("dot segment") << QStringLiteral("..") << false;
+    QTest::newRow("dot") << QStringLiteral(".") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestWebRequests::deviceIdStaysOnePathSegment() {
+    QFETCH(QString, device);
+    QFETCH(bool, reachable);
+    WebFixture fixture(managementContent(), device);
+    fixture.sendState(stateFor(fixture.server.port(), device));
+    fixture.sendSecurity(identity(QStringLiteral("client")));
+
+    // The server finds the device only when its id arrives whole, as the one segment it names.
+    const auto information = finish(fixture.api->getGeneralInformation());
+    const auto invites = finish(fixture.api->getVppInvites());
+    if (reachable) {
+        QVERIFY2(information->value, failureOf(information).constData());
+        QVERIFY2(invites->value, failureOf(invites).constData());
+        QCOMPARE(fixture.requests.size(), 2);
+    } else {
+        QCOMPARE(information->failureType(), QStringLiteral("ServerApiException"));
+        QVERIFY2(invites->value, failureOf(invites).constData()); // as for a device without an id
+        QVERIFY(invites->value->invitations.isEmpty());
+        QVERIFY(fixture.requests.isEmpty());
+    }
 }
 
 void TestWebRequests::informationScreenModelFromJson_data() {

@@ -13,6 +13,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTimer>
+#include <QUrl>
 
 namespace orbidsim {
 namespace {
@@ -95,6 +96,14 @@ std::optional<WebMode> WebMode::parse(const QString& text, QString* error) {
         mode.kind = Kind::malformed;
     } else if (word == QLatin1String("not-object")) {
         mode.kind = Kind::notObject;
+    } else if (word == QLatin1String("redirect")) {
+        bool isNumber = false;
+        mode.kind = Kind::redirect;
+        mode.redirects = rest.toInt(&isNumber);
+        if (!isNumber || mode.redirects < 0) {
+            *error = QStringLiteral("redirect takes a number of redirects");
+            return std::nullopt;
+        }
     } else if (word == QLatin1String("slow")) {
         bool isNumber = false;
         mode.kind = Kind::slow;
@@ -105,7 +114,8 @@ std::optional<WebMode> WebMode::parse(const QString& text, QString* error) {
         }
     } else {
         *error = QStringLiteral(
-            "expected ok, locked, error [detail], error-html, malformed, not-object or slow <ms>");
+            "expected ok, locked, error [detail], error-html, malformed, not-object, slow <ms> or "
+            "redirect <count>");
         return std::nullopt;
     }
     return mode;
@@ -173,7 +183,8 @@ QString ManagementServer::setMode(const QString& endpoint, const QString& modeTe
 bool ManagementServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     static const QRegularExpression devicePath(
         QStringLiteral("^/kiosk/v2/desktop/([^/]+)/(information|users-to-invite)$"));
-    const QString path = request.url().path();
+    // Routed on the path as sent: an encoded "/" inside a segment does not split it.
+    const QString path = request.url().path(QUrl::FullyEncoded);
     const auto* sslSocket = qobject_cast<QSslSocket*>(socket);
     const QSslCertificate clientCertificate = sslSocket ? sslSocket->peerCertificate() : QSslCertificate();
     emit requestReceived(path, clientCertificate);
@@ -189,7 +200,8 @@ bool ManagementServer::handleRequest(const QHttpServerRequest& request, QTcpSock
     if (path == QLatin1String("/api/organization_info")) {
         endpoint = QStringLiteral("organization_info");
     } else if (const QRegularExpressionMatch match = devicePath.match(path); match.hasMatch()) {
-        if (match.captured(1) != m_deviceId()) {
+        // Compared as the server reads a path segment: percent-encoding undone.
+        if (QUrl::fromPercentEncoding(match.captured(1).toUtf8()) != m_deviceId()) {
             writeJson(responder, QJsonDocument(QJsonObject{{"detail", "Unknown device"}}),
                       StatusCode::NotFound);
             return true;
@@ -212,10 +224,17 @@ void ManagementServer::missingHandler(const QHttpServerRequest& request, QTcpSoc
 }
 
 void ManagementServer::answer(const QString& endpoint, QHttpServerResponder& responder) {
-    const WebMode mode = m_modes[endpoint];
+    WebMode& mode = m_modes[endpoint];
+    if (mode.kind == WebMode::Kind::redirect && mode.redirects > 0) {
+        // Relative to the request's path, whose last segment is the endpoint's name.
+        const QByteArray location = endpoint.toUtf8() + "?hops-left=" + QByteArray::number(--mode.redirects);
+        responder.write({{"Location", location}, {"Content-Length", "0"}}, StatusCode::Found);
+        return;
+    }
     switch (mode.kind) {
     case WebMode::Kind::normal:
     case WebMode::Kind::slow:
+    case WebMode::Kind::redirect:
         writeJson(responder, QJsonDocument(m_content.value(contentKeys().at(endpoint)).toObject()));
         return;
     case WebMode::Kind::locked:

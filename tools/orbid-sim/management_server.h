@@ -25,12 +25,15 @@ struct WebMode {
         malformed, // 200 declared as JSON, but cut short
         notObject, // 200 with a JSON list
         slow,      // the normal answer after delayMs
+        redirect,  // the next `redirects` requests are sent to the endpoint again, then the normal answer
     };
     Kind kind = Kind::normal;
     QString detail;
     int delayMs = 0;
+    int redirects = 0;
 
-    // "ok", "locked", "error [detail text]", "error-html", "malformed", "not-object", "slow <ms>".
+    // "ok", "locked", "error [detail text]", "error-html", "malformed", "not-object", "slow <ms>",
+    // "redirect <count>".
     static std::optional<WebMode> parse(const QString& text, QString* error);
 };
 

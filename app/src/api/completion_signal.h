@@ -23,6 +23,8 @@ public:
     CompletionSignal& operator=(const CompletionSignal&) = delete;
 
     bool isCompleted() const { return m_completed; }
+    // How many coroutines wait now.
+    qsizetype waiterCount() const { return qsizetype(m_waiters.size()); }
     void complete();
     QCoro::Task<> wait();
 

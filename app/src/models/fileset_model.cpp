@@ -94,7 +94,7 @@ QString toString(FilesetInstallability installability) {
 std::optional<QString> FilesetModelBase::iconUrl() const {
     if (!m_fields.icon || !isWebAddress(*m_fields.icon))
         return std::nullopt;
-    return QString::fromLatin1(*m_fields.icon);
+    return QString::fromUtf8(*m_fields.icon);
 }
 
 std::optional<QByteArray> FilesetModelBase::iconData() const {

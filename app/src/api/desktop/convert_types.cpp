@@ -2,9 +2,34 @@
 
 #include "utils/logging/logger.h"
 
+#include <QRegularExpression>
+
 namespace kiosk {
 
 namespace {
+
+// ISO 8601 in either form: Qt reads the extended one ("2024-03-01T10:20:30Z"); the basic one
+// ("20240301T102030Z") is rewritten into it first.
+QDateTime parseIsoDateTime(const QString& text) {
+    static const QRegularExpression basic(QStringLiteral(
+        R"(^(\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(?:(\d{2})(?:[.,](\d+))?)?)?(?:(Z)|([+-]\d{2})(\d{2})?)?$)"));
+    const QRegularExpressionMatch match = basic.match(text);
+    if (!match.hasMatch())
+        return QDateTime::fromString(text, Qt::ISODateWithMs);
+    QString extended = match.captured(1) + u'-' + match.captured(2) + u'-' + match.captured(3);
+    if (match.hasCaptured(4)) {
+        extended += u'T' + match.captured(4) + u':' + match.captured(5);
+        if (match.hasCaptured(6))
+            extended += u':' + match.captured(6);
+        if (match.hasCaptured(7))
+            extended += u'.' + match.captured(7);
+    }
+    if (match.hasCaptured(8))
+        extended += u'Z';
+    else if (match.hasCaptured(9))
+        extended += match.captured(9) + u':' + (match.hasCaptured(10) ? match.captured(10) : QStringLiteral("00"));
+    return QDateTime::fromString(extended, Qt::ISODateWithMs);
+}
 
 FilesetModelBase::Fields baseFields(const KioskFileset& fileset, const QSet<qint64>& profileIds) {
     const KioskInfo& info = fileset.kioskInfo;
@@ -32,7 +57,7 @@ std::optional<QDateTime> parseReleaseDate(const KioskFileset& fileset) {
     const std::optional<QString> text = fileset.kioskInfo.releaseDate();
     if (!text)
         return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+    const QDateTime parsed = parseIsoDateTime(*text);
     if (!parsed.isValid()) {
         logger().w(QStringLiteral("Release date \"%1\" of fileset %2 is not an ISO 8601 date, leaving it out")
                        .arg(*text)
@@ -142,7 +167,7 @@ FilesetCategoryModel kioskCategoryToCategoryModel(const KioskCategory& category)
     if (category.parentId != 0)
         parentId = category.parentId;
     return FilesetCategoryModel(category.id, category.name,
-                                category.iconData ? QString::fromLatin1(*category.iconData) : QString(),
+                                category.iconData ? QString::fromUtf8(*category.iconData) : QString(),
                                 parentId);
 }
 

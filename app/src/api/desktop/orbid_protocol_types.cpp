@@ -93,9 +93,13 @@ void KioskFilesetDependency::toJson(JsonOutput& out) const {
 TextSpan TextBlockBuilder::add(std::optional<std::string_view> text) {
     if (!text)
         return {};
+    const TextSpan span{qint32(m_totalSize), qint32(text->size())};
+    // An empty text needs no bytes, and its view may have no data at all (a key that is absent):
+    // copying from it would be a copy from a null pointer.
+    if (text->empty())
+        return span;
     Q_ASSERT(m_count < maxTexts);
     m_texts[size_t(m_count++)] = *text;
-    const TextSpan span{qint32(m_totalSize), qint32(text->size())};
     m_totalSize += qsizetype(text->size());
     return span;
 }

@@ -61,6 +61,8 @@ struct OrbidServerApi::Connection {
     // Completed when this connection's read phase is over: closed by the daemon, a read error,
     // a broken frame header, or a stop request.
     CompletionSignal ended;
+    // A whole frame came in, readable or not.
+    bool deliveredFrame = false;
 };
 
 OrbidServerApi::OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& configurationService,
@@ -68,7 +70,14 @@ OrbidServerApi::OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& c
     : m_configurationService(configurationService), m_timing(timing),
       m_log(getPrefixLogger(QStringLiteral("[ORBID] "))), m_pendingRequests(timing.responseTimeLimit) {}
 
-OrbidServerApi::~OrbidServerApi() = default;
+OrbidServerApi::~OrbidServerApi() {
+    // The connection loop ends here, while the members it uses still exist: a connect attempt
+    // aborted later, with the socket's deletion, would resume it in freed memory.
+    if (!m_connectionLoop)
+        return;
+    m_destroying = true;
+    requestStop();
+}
 
 void OrbidServerApi::init() {
     m_configurationSubscription = m_configurationService.onUpdate(
@@ -83,6 +92,13 @@ QCoro::Task<> OrbidServerApi::waitForOrbidConnection() {
 QCoro::Task<> OrbidServerApi::disconnectFromOrbid() {
     if (!m_connectionLoop)
         co_return;
+    requestStop();
+    co_await *m_connectionLoop;
+    m_connectionLoop.reset();
+    m_stopRequested = false;
+}
+
+void OrbidServerApi::requestStop() {
     m_stopRequested = true;
     if (m_reconnectWait)
         m_reconnectWait->complete();
@@ -92,9 +108,6 @@ QCoro::Task<> OrbidServerApi::disconnectFromOrbid() {
         else
             m_connection->socket->abort(); // a connect attempt in progress fails at once
     }
-    co_await *m_connectionLoop;
-    m_connectionLoop.reset();
-    m_stopRequested = false;
 }
 
 ConnectionStatus OrbidServerApi::connectionStatus() const {
@@ -139,8 +152,11 @@ QCoro::Task<> OrbidServerApi::securityReceivedOrCancelled(std::shared_ptr<Cancel
 // ---- the connection loop ----
 
 QCoro::Task<> OrbidServerApi::_connectToOrbid() {
+    const QPointer<OrbidServerApi> self(this);
     while (!m_stopRequested) {
         const OrbidAppConfiguration configuration = co_await getConfiguration();
+        if (!self)
+            co_return; // the session went while the configuration was read
         m_log.i(QStringLiteral("Connecting to orbid at %1:%2").arg(daemonHost).arg(configuration.kioskPort));
 
         m_connection = std::make_unique<Connection>(static_cast<OrbidMessageSink&>(*this));
@@ -182,10 +198,18 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
         if (!m_stopRequested && socket->state() == QAbstractSocket::ConnectedState) {
             readAvailable(); // bytes that came with the connect itself
             co_await connection->ended.wait();
-            // Leave the socket's or the sink's call stack before tearing them down.
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            // Leave the socket's or the sink's call stack before tearing them down (a session
+            // being destroyed is in neither, and cannot wait).
+            if (!m_destroying)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         }
+        const bool deliveredFrame = connection->deliveredFrame;
         closeConnection();
+        // A peer that closes before a whole frame came, or sends a broken header, would have the
+        // kiosk reconnect as fast as it accepts: such a connection counts as a failed connect.
+        // One that delivered a frame (a state) is followed by a new connection at once.
+        if (!deliveredFrame)
+            co_await waitBeforeReconnect();
     }
 }
 
@@ -216,6 +240,7 @@ void OrbidServerApi::closeConnection() {
 // ---- incoming messages ----
 
 void OrbidServerApi::onMessage(const simdjson::dom::object& object) {
+    m_connection->deliveredFrame = true;
     // After a stop request the rest of the chunk is left unread.
     if (m_stopRequested || m_connection->ended.isCompleted())
         return;
@@ -234,6 +259,8 @@ void OrbidServerApi::onError(const KioskException& error) {
     // stream can no longer be followed, so the connection is closed and made afresh.
     if (dynamic_cast<const InvalidFrameLength*>(&error))
         m_connection->ended.complete();
+    else if (dynamic_cast<const InvalidMessage*>(&error))
+        m_connection->deliveredFrame = true;
 }
 
 void OrbidServerApi::handleMessage(const MsgWrapper& message) {
@@ -394,8 +421,15 @@ QCoro::Task<> OrbidServerApi::reinstallFileset(qint64 filesetId) {
 }
 
 QCoro::Task<OrbidAppConfiguration> OrbidServerApi::getConfiguration() {
-    if (!m_configuration)
-        m_configuration = co_await m_configurationService.getConfiguration();
+    if (!m_configuration) {
+        const QPointer<OrbidServerApi> self(this);
+        OrbidAppConfiguration read = co_await m_configurationService.getConfiguration();
+        if (!self)
+            co_return read;
+        // A record the subscription delivered during the read is newer than the one read.
+        if (!m_configuration)
+            m_configuration = std::move(read);
+    }
     // A copy: QCoro moves whatever co_return is given, which would empty the kept record.
     co_return OrbidAppConfiguration(*m_configuration);
 }
@@ -409,7 +443,7 @@ QCoro::Task<> OrbidServerApi::verifyDevice() {
 QCoro::Task<GetUserNotificationsResponse> OrbidServerApi::getUserNotifications(QString username) {
     m_log.v(
         [&] { return QStringLiteral("Requesting available user notifications for %1...").arg(username); });
-    const int requestId = m_pendingRequests.newRequest();
+    const qint64 requestId = m_pendingRequests.newRequest();
     MsgWrapper message;
     message.msgType = MsgType::getUserNotificationsReq;
     message.getUserNotificationsReq = GetUserNotificationsRequest{requestId, std::move(username)};
@@ -428,7 +462,7 @@ QCoro::Task<> OrbidServerApi::ackUserNotification(QString username, qint64 messa
 }
 
 QCoro::Task<QJsonObject> OrbidServerApi::_fetchClientStatus() {
-    const int requestId = m_pendingRequests.newRequest();
+    const qint64 requestId = m_pendingRequests.newRequest();
     MsgWrapper message;
     message.msgType = MsgType::clientStatusReq;
     message.clientStatusReq = ClientStatusRequest{requestId};

@@ -125,6 +125,8 @@ private:
     struct Connection;
 
     QCoro::Task<> _connectToOrbid();
+    // Ends a reconnect pause or the connection in progress; the loop then sees the stop request.
+    void requestStop();
     QCoro::Task<> waitBeforeReconnect();
     void closeConnection();
     QCoro::Task<> _sendMessage(MsgWrapper message, std::function<void()> followUp);
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     bool m_socketConnected = false;
     bool m_stopRequested = false;
+    bool m_destroying = false;
     std::optional<QCoro::Task<>> m_connectionLoop;
     std::shared_ptr<CompletionSignal> m_reconnectWait;
 

@@ -29,6 +29,11 @@ std::optional<QUrl> deviceUrl(const std::optional<ControllerState>& state,
     const std::optional<QString> base = serverBase(state, configuration);
     if (!base || !state->deviceId)
         return std::nullopt;
+    // An empty id, "." and ".." are no path segment (URL parsers resolve the dots, encoded or not,
+    // and a request for ".." would reach another path of the server): they name no resource.
+    const QString& id = *state->deviceId;
+    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+        return std::nullopt;
     // Encoded as one path segment, so no device id can reach another path of the server.
     const QString deviceId = QString::fromLatin1(QUrl::toPercentEncoding(*state->deviceId));
     return QUrl(*base + QStringLiteral("/kiosk/v2/desktop/") + deviceId + QLatin1Char('/') + resource);

@@ -8,31 +8,31 @@ namespace kiosk {
 namespace {
 
 // Ids only need to be unique within the run; the first request gets 1.
-int s_nextRequestId = 1;
+qint64 s_nextRequestId = 1;
 
 } // namespace
 
-RequestNotFoundException::RequestNotFoundException(int id)
+RequestNotFoundException::RequestNotFoundException(qint64 id)
     : KioskException(QStringLiteral("No pending request with id %1").arg(id)) {}
 
 PendingRequests::PendingRequests(std::chrono::milliseconds responseTimeLimit)
     : m_responseTimeLimit(responseTimeLimit), m_requests(std::make_shared<RequestList>()) {}
 
-int PendingRequests::newRequest() {
+qint64 PendingRequests::newRequest() {
     auto request = std::make_shared<Request>();
     request->id = s_nextRequestId++;
     m_requests->push_back(request);
     return request->id;
 }
 
-std::shared_ptr<PendingRequests::Request> PendingRequests::findPending(int id) const {
+std::shared_ptr<PendingRequests::Request> PendingRequests::findPending(qint64 id) const {
     const auto found = std::find_if(m_requests->begin(), m_requests->end(), [id](const auto& request) {
         return request->id == id && !request->done.isCompleted();
     });
     return found == m_requests->end() ? nullptr : *found;
 }
 
-void PendingRequests::handleResponse(int id, std::any response) {
+void PendingRequests::handleResponse(qint64 id, std::any response) {
     Q_ASSERT(response.has_value());
     const auto request = findPending(id);
     if (!request)
@@ -41,7 +41,7 @@ void PendingRequests::handleResponse(int id, std::any response) {
     request->done.complete();
 }
 
-QCoro::Task<std::any> PendingRequests::waitForAnyResponse(int id) {
+QCoro::Task<std::any> PendingRequests::waitForAnyResponse(qint64 id) {
     // The list, not this object, is used after the wait: the session that owns this object may be
     // gone by the time the limit runs out, and its waiters must still end with the timeout.
     const std::shared_ptr<RequestList> requests = m_requests;

@@ -2,7 +2,7 @@
 
 // Pairs the daemon's answers with the callers waiting for them, by request id.
 //
-//   const int id = m_pendingRequests.newRequest();          // register before sending
+//   const qint64 id = m_pendingRequests.newRequest();          // register before sending
 //   sendMessage(... "requestId": id ...);
 //   auto status = co_await m_pendingRequests.waitForResponse<ClientStatusResponse>(id);
 //                                                            // ServerApiTimeoutException after the limit
@@ -28,7 +28,7 @@ namespace kiosk {
 // A response or a wait referred to an id that is not pending.
 class RequestNotFoundException : public KioskException {
 public:
-    explicit RequestNotFoundException(int id);
+    explicit RequestNotFoundException(qint64 id);
     QString typeName() const override { return QStringLiteral("RequestNotFoundException"); }
 };
 
@@ -41,13 +41,13 @@ public:
     PendingRequests& operator=(const PendingRequests&) = delete;
 
     // Registers a request with the next id of the process-wide counter and returns the id.
-    int newRequest();
+    qint64 newRequest();
 
     // Waits for the response to request `id`. Fails with RequestNotFoundException when `id` is not
     // pending, with ServerApiTimeoutException when no response came within the time limit, and with
     // ServerApiException when the response is not a `Response`. The request is gone afterwards in
     // every case.
-    template <typename Response> QCoro::Task<Response> waitForResponse(int id) {
+    template <typename Response> QCoro::Task<Response> waitForResponse(qint64 id) {
         const std::any response = co_await waitForAnyResponse(id);
         if (const auto* typed = std::any_cast<Response>(&response))
             co_return *typed;
@@ -58,17 +58,17 @@ public:
 
     // Completes the pending request `id` with `response` (which must hold a value). Throws
     // RequestNotFoundException when no request with this id is pending, e.g. for a late answer.
-    void handleResponse(int id, std::any response);
+    void handleResponse(qint64 id, std::any response);
 
 private:
     struct Request {
-        int id = 0;
+        qint64 id = 0;
         CompletionSignal done;
         std::any response; // empty when the time limit ended the wait
     };
 
-    QCoro::Task<std::any> waitForAnyResponse(int id);
-    std::shared_ptr<Request> findPending(int id) const;
+    QCoro::Task<std::any> waitForAnyResponse(qint64 id);
+    std::shared_ptr<Request> findPending(qint64 id) const;
 
     using RequestList = std::vector<std::shared_ptr<Request>>;
 

@@ -9,7 +9,6 @@
 #include "widgets/notices/connection_watcher.h"
 #include "widgets/open_url.h"
 
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -37,15 +36,15 @@ void DesktopFilesetDetailsState::componentComplete() {
     });
     // The first load starts once the page has been drawn in its loading state.
     QTimer::singleShot(0, this, [this] {
-        if (!m_disposed)
+        if (!m_lifetime.ended())
             fetchFilesetDetails(true);
     });
 }
 
 void DesktopFilesetDetailsState::dispose() {
-    if (m_disposed)
+    if (m_lifetime.ended())
         return;
-    m_disposed = true;
+    m_lifetime.end();
     disconnect(m_refreshSubscription);
     disconnect(m_trackerConnection);
     if (m_cancelToken)
@@ -53,7 +52,9 @@ void DesktopFilesetDetailsState::dispose() {
 }
 
 QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails(bool withLoadingState) {
-    QPointer<DesktopFilesetDetailsState> self(this);
+    if (m_loadWaiting)
+        co_return;
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     if (withLoadingState) {
         m_isLoading = true;
         m_errorMessage.reset();
@@ -67,6 +68,8 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails(bool withLoadingSt
     OrbidServerApi& serverApi = *m_serverApi;
     std::optional<FilesetDetailsModel> details;
     bool leave = false;
+    bool failed = false;
+    m_loadWaiting = true;
     try {
         details.emplace(co_await serverApi.getFilesetDetails(m_filesetId, m_cancelToken));
     } catch (const ServerApiCancelledException&) {
@@ -78,32 +81,34 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails(bool withLoadingSt
         // The fileset is no longer in the catalogue.
         leave = true;
     } catch (const ServerApiException&) {
-        if (self && !self->m_disposed)
-            self->m_errorMessage = ApiErrorMessage::failedToFetchData;
+        failed = true;
     }
-    if (!self || self->m_disposed)
+    if (!alive)
         co_return;
+    m_loadWaiting = false;
     if (leave) {
-        Navigator::of(self).redirectToHomeScreen();
+        Navigator::of(this).redirectToHomeScreen();
         co_return;
     }
+    if (failed)
+        m_errorMessage = ApiErrorMessage::failedToFetchData;
     if (details) {
-        self->m_errorMessage.reset();
-        if (!self->m_details || !self->m_details->sameContent(*details)) {
-            self->m_details = std::move(details);
+        m_errorMessage.reset();
+        if (!m_details || !m_details->sameContent(*details)) {
+            m_details = std::move(details);
             // The status row follows the tracker between reloads.
-            disconnect(self->m_trackerConnection);
-            self->m_trackerConnection = connect(&self->m_details->statusModel(), &FilesetInstallationStatusModel::changed,
-                                                self, &DesktopFilesetDetailsState::detailsChanged);
-            emit self->detailsChanged();
+            disconnect(m_trackerConnection);
+            m_trackerConnection = connect(&m_details->statusModel(), &FilesetInstallationStatusModel::changed, this,
+                                          &DesktopFilesetDetailsState::detailsChanged);
+            emit detailsChanged();
         }
-        reportFilesetStatus(self, *self->m_details);
+        reportFilesetStatus(this, *m_details);
     } else {
-        self->m_details.reset();
-        emit self->detailsChanged();
+        m_details.reset();
+        emit detailsChanged();
     }
-    self->m_isLoading = false;
-    emit self->loadingChanged();
+    m_isLoading = false;
+    emit loadingChanged();
 }
 
 QVariant DesktopFilesetDetailsState::fileset() const {

@@ -11,6 +11,7 @@
 #include "api/api_error_message_enum.h"
 #include "api/cancel_token.h"
 #include "models/fileset_model.h"
+#include "screens/screen_lifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -121,7 +122,10 @@ private:
     std::shared_ptr<CancelToken> m_cancelToken;
     QMetaObject::Connection m_refreshSubscription;
     QMetaObject::Connection m_trackerConnection;
-    bool m_disposed = false;
+    ScreenLifetime m_lifetime;
+    // A load waits for the daemon's first state: it will read the newest details when it resumes,
+    // so loads asked for meanwhile (one per connect and close) are not started beside it.
+    bool m_loadWaiting = false;
 
     qint64 m_filesetId = -1;
     bool m_isLoading = true;

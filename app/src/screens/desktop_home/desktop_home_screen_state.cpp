@@ -75,6 +75,7 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent)
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState() {
+    m_lifetime.end();
     if (m_cancelToken)
         m_cancelToken->cancel();
     m_searchAndFilter.removeSubscriber(this);
@@ -119,27 +120,27 @@ void DesktopHomeScreenState::start() {
 }
 
 QCoro::Task<> DesktopHomeScreenState::asyncInit() {
-    QPointer<DesktopHomeScreenState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     co_await getUiSettings();
-    if (!self)
+    if (!alive)
         co_return;
     try {
         co_await m_notifications->initLocalNotifications();
     } catch (const std::exception& error) {
         // Without desktop notifications the catalogue must still follow the daemon.
-        if (self)
+        if (alive)
             m_log.e(QStringLiteral("Failed to initialise the desktop notifications"), error);
     }
-    if (!self)
+    if (!alive)
         co_return;
     connect(&session(), &ServerApi::onUpdate, this, &DesktopHomeScreenState::onUpdate);
     m_notifications->startUpdateUserNotifications();
 }
 
 QCoro::Task<> DesktopHomeScreenState::getUiSettings() {
-    QPointer<DesktopHomeScreenState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     const UiSettingsModel settings = co_await session().getUiSettings();
-    if (!self || !m_appState)
+    if (!alive || !m_appState)
         co_return;
     m_appState->onChangeUiSettings(settings);
     m_appState->tray().setUiSettings(settings);
@@ -170,15 +171,16 @@ void DesktopHomeScreenState::onUpdate(ServerUpdate update) {
 }
 
 QCoro::Task<> DesktopHomeScreenState::getFilesets(CatalogueLoad kind) {
-    QPointer<DesktopHomeScreenState> self(this);
+    if (m_loadWaiting)
+        co_return;
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     co_await fetchFilesets(kind);
-    if (self)
+    if (alive)
         updateTrayIcon();
 }
 
 QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
-    QPointer<DesktopHomeScreenState> self(this);
-    const quint64 load = ++m_loadsStarted;
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     const bool withLoadingState = kind == CatalogueLoad::withLoadingState;
     if (withLoadingState) {
         setErrorMessage(std::nullopt);
@@ -186,36 +188,44 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
         m_categoryTree.collapseAll();
         setLoading(true);
     }
+    m_loadWaiting = true;
     OrbidServerApi& api = session();
     try {
-        // Both start at once; loads are not serialised, each writes its result when it completes.
+        // Both start at once; each load writes its result when it completes.
         QCoro::Task<QList<FilesetModel>> filesetsTask = api.getFilesetsList(m_cancelToken);
         QCoro::Task<QList<FilesetCategoryModel>> categoriesTask = api.getCategories();
         QList<FilesetModel> filesets = co_await std::move(filesetsTask);
         const QList<FilesetCategoryModel> categories = co_await std::move(categoriesTask);
-        if (self && load > m_newestLoadShown) {
-            m_newestLoadShown = load;
-            setErrorMessage(std::nullopt);
-            applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
-            reportFilesetStatuses();
-            hideLockedModal();
-        }
+        if (!alive)
+            co_return;
+        m_loadWaiting = false;
+        setErrorMessage(std::nullopt);
+        applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
+        reportFilesetStatuses();
+        hideLockedModal();
     } catch (const ServerApiCancelledException&) {
-        // The screen went away or moved on.
+        // Only the screen's end cancels its token.
+        co_return;
     } catch (const ServerApiDeviceLockedException&) {
-        if (self)
-            showLockedModal();
+        if (!alive)
+            co_return;
+        m_loadWaiting = false;
+        showLockedModal();
     } catch (const ServerApiException& error) {
-        if (self) {
-            m_log.e(QStringLiteral("Failed to load the catalogue"), error);
-            setErrorMessage(ApiErrorMessage::failedToFetchData);
-        }
+        if (!alive)
+            co_return;
+        m_loadWaiting = false;
+        m_log.e(QStringLiteral("Failed to load the catalogue"), error);
+        setErrorMessage(ApiErrorMessage::failedToFetchData);
     } catch (...) {
-        if (self && withLoadingState)
-            setLoading(false);
+        if (alive) {
+            m_loadWaiting = false;
+            if (withLoadingState)
+                setLoading(false);
+        }
         throw;
     }
-    if (self && withLoadingState)
+    if (withLoadingState)
         setLoading(false);
 }
 

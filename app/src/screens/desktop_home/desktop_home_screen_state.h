@@ -15,6 +15,7 @@
 #include "models/fileset_list_model.h"
 #include "screens/desktop_home/category_tree_model.h"
 #include "screens/kiosk_app.h"
+#include "screens/screen_lifetime.h"
 #include "utils/logging/logger.h"
 #include "utils/search_and_filter/fileset_filter_proxy_model.h"
 #include "widgets/notifications/user_notifications.h"
@@ -177,7 +178,11 @@ private:
     PrefixLogger m_log{QStringLiteral("[Desktop Home Screen] ")};
     QPointer<KioskAppState> m_appState;
     bool m_started = false;
+    ScreenLifetime m_lifetime;
     std::shared_ptr<CancelToken> m_cancelToken;
+    // A load waits for the daemon's first state: it will read the newest catalogue when it resumes,
+    // so loads asked for meanwhile (one per connect and close) are not started beside it.
+    bool m_loadWaiting = false;
 
     SearchAndFilter m_searchAndFilter;
     FilesetListModel m_filesetList;
@@ -185,10 +190,6 @@ private:
     CategoryTreeModel m_categoryTree{m_searchAndFilter};
     std::optional<FilesetCategories> m_categories;
     bool m_isLoading = false;
-    // Loads are numbered as they start; a load that completes after a later one has already shown
-    // its catalogue would put back an older daemon state, so it changes nothing.
-    quint64 m_loadsStarted = 0;
-    quint64 m_newestLoadShown = 0;
     std::optional<ApiErrorMessage> m_errorMessage;
     bool m_bodyHidden = false;
 

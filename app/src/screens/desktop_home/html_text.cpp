@@ -42,12 +42,17 @@ QString codePointText(uint codePoint) {
 // Resolves the character reference starting at html[pos] ('&'); advances pos past it. Text that is
 // no reference stays as it is.
 QString characterReference(const QString& html, qsizetype& pos) {
+    // A reference is at most 40 characters long: looking for its ';' any further would make a run
+    // of '&' without one cost the square of its length.
+    constexpr qsizetype maxLength = 40;
     const qsizetype start = pos;
-    qsizetype end = html.indexOf(u';', start + 1);
-    if (end < 0 || end - start > 40) {
+    const qsizetype window = std::min(maxLength, html.size() - start - 1);
+    const qsizetype found = QStringView(html).sliced(start + 1, window).indexOf(u';');
+    if (found < 0) {
         ++pos;
         return QStringLiteral("&");
     }
+    const qsizetype end = start + 1 + found;
     const QString body = html.mid(start + 1, end - start - 1);
     if (body.startsWith(u'#')) {
         bool ok = false;

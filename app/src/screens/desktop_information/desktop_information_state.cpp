@@ -10,7 +10,6 @@
 #include "widgets/snack_bar.h"
 
 #include <QLocale>
-#include <QPointer>
 #include <QUrl>
 #include <cmath>
 
@@ -79,9 +78,9 @@ void DesktopInformationState::componentComplete() {
 }
 
 void DesktopInformationState::dispose() {
-    if (m_disposed)
+    if (m_lifetime.ended())
         return;
-    m_disposed = true;
+    m_lifetime.end();
     m_timer.stop();
     disconnect(m_refreshSubscription);
     if (m_refreshCancelToken)
@@ -113,20 +112,20 @@ void DesktopInformationState::leaveForHomeScreen() {
 template <typename Model>
 QCoro::Task<> DesktopInformationState::showAnswer(std::shared_ptr<CancelToken> token, QCoro::Task<Model> request,
                                                   std::optional<Model>& slot) {
-    QPointer<DesktopInformationState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     try {
         // Raced against the token: a request that a newer one cancels ends at once rather than
         // when the daemon answers or its time limit runs out.
         Model model = co_await awaitableOrCancelled(token, std::move(request));
-        if (self && self->shown())
-            self->loaded(slot, std::move(model));
+        if (alive)
+            loaded(slot, std::move(model));
     } catch (const ServerApiCancelledException&) {
     } catch (const ServerApiDeviceLockedException&) {
-        if (self)
-            self->leaveForHomeScreen();
+        if (alive)
+            leaveForHomeScreen();
     } catch (const ServerApiException&) {
-        if (self && self->shown())
-            self->failed();
+        if (alive)
+            failed();
     }
 }
 
@@ -136,16 +135,16 @@ QCoro::Task<> DesktopInformationState::fetchCompanyInformation() {
 }
 
 QCoro::Task<> DesktopInformationState::fetchInformation(std::shared_ptr<CancelToken> token) {
-    QPointer<DesktopInformationState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     OrbidServerApi& serverApi = *m_serverApi;
     const VersionInfo versionInfo = co_await ServiceRegistry::of(this).packageInfoService().getVersionInfo();
-    if (!self || !self->shown())
+    if (!alive)
         co_return;
-    if (self->m_versionInfo != versionInfo) {
-        self->m_versionInfo = versionInfo;
-        emit self->changed();
+    if (m_versionInfo != versionInfo) {
+        m_versionInfo = versionInfo;
+        emit changed();
     }
-    co_await self->showAnswer(token, serverApi.getDesktopGeneralInformation(token), self->m_deviceInformation);
+    co_await showAnswer(token, serverApi.getDesktopGeneralInformation(token), m_deviceInformation);
 }
 
 template <typename Model> void DesktopInformationState::loaded(std::optional<Model>& slot, Model model) {
@@ -326,24 +325,24 @@ void DesktopInformationState::verify() {
 }
 
 QCoro::Task<> DesktopInformationState::sendVerification() {
-    QPointer<DesktopInformationState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     m_verificationStatus = VerificationStatus::pending;
     emit changed();
     try {
         co_await m_serverApi->verifyDevice();
-        if (self && self->shown()) {
-            self->m_verificationStatus = VerificationStatus::sentSuccess;
-            emit self->changed();
-            showSnackBar(self, translate().verificationSentSuccessfully(), SnackBarType::success);
+        if (alive) {
+            m_verificationStatus = VerificationStatus::sentSuccess;
+            emit changed();
+            showSnackBar(this, translate().verificationSentSuccessfully(), SnackBarType::success);
         }
     } catch (const ServerApiDeviceLockedException&) {
-        if (self)
-            self->leaveForHomeScreen();
+        if (alive)
+            leaveForHomeScreen();
     } catch (const ServerApiException&) {
-        if (self && self->shown()) {
-            self->m_verificationStatus = VerificationStatus::notSent;
-            emit self->changed();
-            showSnackBar(self, translate().verificationFailed(), SnackBarType::error);
+        if (alive) {
+            m_verificationStatus = VerificationStatus::notSent;
+            emit changed();
+            showSnackBar(this, translate().verificationFailed(), SnackBarType::error);
         }
     }
 }

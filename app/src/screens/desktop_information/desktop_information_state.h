@@ -17,6 +17,7 @@
 #include "api/server_api.h"
 #include "models/desktop_information_model.h"
 #include "models/information_screen_model.h"
+#include "screens/screen_lifetime.h"
 #include "services/package_info/package_info_service.h"
 #include "widgets/notices/connection_watcher.h"
 
@@ -145,7 +146,7 @@ signals:
     void changed();
 
 private:
-    bool shown() const { return !m_disposed; }
+    bool shown() const { return !m_lifetime.ended(); }
     void refreshTick();
     // Re-reads the session's connection state (at each tick and appList event).
     void refreshConnection();
@@ -164,7 +165,7 @@ private:
     QTimer m_timer;
     QMetaObject::Connection m_refreshSubscription;
     std::shared_ptr<CancelToken> m_refreshCancelToken;
-    bool m_disposed = false;
+    ScreenLifetime m_lifetime;
     ConnectionSnapshot m_connection;
 
     std::optional<InformationScreenModel> m_companyInformation;

@@ -9,8 +9,6 @@
 #include "widgets/open_url.h"
 #include "widgets/snack_bar.h"
 
-#include <QPointer>
-
 namespace kiosk {
 
 namespace {
@@ -232,7 +230,7 @@ QCoro::Task<> FilesetActionsState::_installOrReinstall(InstallMode mode) {
     const qint64 id = model->filesetRevisionId();
     const QString title = model->title();
     ServerApi& serverApi = *m_serverApi; // lives as long as the process
-    QPointer<FilesetActionsState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
 
     setStatus(FilesetStatus::installationRequestSent);
     std::optional<QString> address;
@@ -243,35 +241,35 @@ QCoro::Task<> FilesetActionsState::_installOrReinstall(InstallMode mode) {
             co_await serverApi.reinstallFileset(id);
     } catch (const ServerApiDeviceLockedException&) {
         // The status stays until the control is rebuilt; the caller takes the user elsewhere.
-        if (self)
-            emit self->locked();
+        if (alive)
+            emit locked();
         co_return;
     } catch (const ServerApiException&) {
-        if (!self)
+        if (!alive)
             co_return;
-        self->setStatus(FilesetStatus::notInstalled);
-        showSnackBar(self, translate().appInstallationFailed(title), SnackBarType::error);
+        setStatus(FilesetStatus::notInstalled);
+        showSnackBar(this, translate().appInstallationFailed(title), SnackBarType::error);
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
     if (address)
-        openUrl(self, *address);
-    self->setStatus(FilesetStatus::pendingInstallation);
-    showSnackBar(self, translate().installationSuccessfullyRequested(), SnackBarType::success);
+        openUrl(this, *address);
+    setStatus(FilesetStatus::pendingInstallation);
+    showSnackBar(this, translate().installationSuccessfullyRequested(), SnackBarType::success);
 }
 
 QCoro::Task<> FilesetActionsState::_confirmUninstall() {
     const FilesetModelBase* model = this->model();
     if (!model)
         co_return;
-    QPointer<FilesetActionsState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
     Navigator::DialogOptions options;
     QVariantMap properties{{QStringLiteral("filesetTitle"), model->title()}};
     const QVariant answer = co_await openDialog(this, "ConfirmUninstallDialog", std::move(properties), options);
     // Dismissing the dialog by a press beside it answers nothing, which counts as "no".
-    if (self && answer.toBool())
-        co_await self->_uninstall();
+    if (alive && answer.toBool())
+        co_await _uninstall();
 }
 
 QCoro::Task<> FilesetActionsState::_uninstall() {
@@ -281,26 +279,26 @@ QCoro::Task<> FilesetActionsState::_uninstall() {
     const qint64 id = model->filesetRevisionId();
     const QString title = model->title();
     ServerApi& serverApi = *m_serverApi;
-    QPointer<FilesetActionsState> self(this);
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
 
     setStatus(FilesetStatus::uninstallationRequestSent);
     try {
         co_await serverApi.uninstallFileset(id);
     } catch (const ServerApiDeviceLockedException&) {
-        if (self)
-            emit self->locked();
+        if (alive)
+            emit locked();
         co_return;
     } catch (const ServerApiException&) {
-        if (!self)
+        if (!alive)
             co_return;
-        self->setStatus(FilesetStatus::installed);
-        showSnackBar(self, translate().appUninstallationFailed(title), SnackBarType::error);
+        setStatus(FilesetStatus::installed);
+        showSnackBar(this, translate().appUninstallationFailed(title), SnackBarType::error);
         co_return;
     }
-    if (!self)
+    if (!alive)
         co_return;
-    self->setStatus(FilesetStatus::pendingUninstallation);
-    showSnackBar(self, translate().uninstallationSuccessfullyRequested(), SnackBarType::success);
+    setStatus(FilesetStatus::pendingUninstallation);
+    showSnackBar(this, translate().uninstallationSuccessfullyRequested(), SnackBarType::success);
 }
 
 } // namespace kiosk

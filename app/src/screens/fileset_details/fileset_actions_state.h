@@ -11,6 +11,7 @@
 // its requests runs ("Requesting...", then "Requested"), until the shared status changes again.
 
 #include "models/fileset_model.h"
+#include "screens/screen_lifetime.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -151,6 +152,7 @@ private:
     QCoro::Task<> _uninstall();
 
     ServerApi* m_serverApi = nullptr;
+    ScreenLifetime m_lifetime;
     std::variant<std::monostate, FilesetModel, FilesetDetailsModel> m_fileset;
     FilesetActionOptions m_options;
     FilesetStatus m_status = FilesetStatus::uninitialized;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QPointer>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -150,6 +152,38 @@ SetupAppenders& setupAppenders() {
     return instance;
 }
 
+// The file appender of setupLoggingToFile, for the crash handler.
+std::atomic<const RotatingFileAppender*> g_crashLogFile{nullptr};
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+struct sigaction& previousCrashAction(int signal) {
+    static struct sigaction previous[NSIG];
+    return previous[signal];
+}
+
+// A crash still writes what the log holds, then the crash goes on as it would have (the handler
+// before ours, or the default: a core dump and the signal's exit status).
+void writeLogOnCrash(int signal) {
+    if (const RotatingFileAppender* file = g_crashLogFile.load())
+        file->writePendingAfterCrash();
+    ::sigaction(signal, &previousCrashAction(signal), nullptr);
+    ::raise(signal);
+}
+
+void installCrashHandler() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = &writeLogOnCrash;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_NODEFER;
+        for (const int signal : kCrashSignals)
+            ::sigaction(signal, &action, &previousCrashAction(signal));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 QString logLevelName(LogLevel level) {
@@ -241,7 +275,7 @@ PrefixLogger getPrefixLogger(const QString& prefix) {
     return PrefixLogger(prefix);
 }
 
-LogLevel logLevelForDebugLevel(int debugLevel) {
+LogLevel logLevelForDebugLevel(qint64 debugLevel) {
     if (debugLevel <= 5)
         return LogLevel::Severe;
     if (debugLevel <= 7)
@@ -255,7 +289,7 @@ LogLevel logLevelForDebugLevel(int debugLevel) {
     return LogLevel::All;
 }
 
-void setLogLevel(int debugLevel) {
+void setLogLevel(qint64 debugLevel) {
     setLogThreshold(logLevelForDebugLevel(debugLevel));
 }
 
@@ -272,10 +306,11 @@ QString getLogPath() {
     return home + QStringLiteral("/Library/Application Support/Velbrook");
 }
 
-void setupLoggingToFile(int debugLevel, bool silent) {
+void setupLoggingToFile(qint64 debugLevel, bool silent) {
     setLogLevel(debugLevel);
 
     SetupAppenders& attached = setupAppenders();
+    g_crashLogFile = nullptr;
     removeLogAppender(attached.file);
     removeLogAppender(attached.console);
     attached = {};
@@ -291,8 +326,11 @@ void setupLoggingToFile(int debugLevel, bool silent) {
     } else if (error) {
         std::fprintf(stderr, "Cannot create directory: %s\n", error.message().c_str());
     } else {
-        attached.file = std::make_shared<RotatingFileAppender>(directory + QStringLiteral("/kiosk.log"));
+        auto file = std::make_shared<RotatingFileAppender>(directory + QStringLiteral("/kiosk.log"));
+        g_crashLogFile = file.get();
+        attached.file = std::move(file);
         addLogAppender(attached.file);
+        installCrashHandler();
     }
     if (!silent) {
         attached.console = std::make_shared<ConsoleAppender>();

@@ -140,9 +140,10 @@ const LoggingAdapter& logger();
 
 PrefixLogger getPrefixLogger(const QString& prefix);
 
-// Sets the process-wide threshold from the daemon's numeric debug level.
-void setLogLevel(int debugLevel);
-LogLevel logLevelForDebugLevel(int debugLevel);
+// Sets the process-wide threshold from the daemon's numeric debug level (any 64-bit value the
+// configuration holds).
+void setLogLevel(qint64 debugLevel);
+LogLevel logLevelForDebugLevel(qint64 debugLevel);
 
 // $HOME + "/Library/Application Support/Velbrook".
 QString getLogPath();
@@ -150,7 +151,7 @@ QString getLogPath();
 // Sets the threshold, creates the log directory, attaches the rotating file
 // appender for kiosk.log and, unless silent, the console appender. Also routes
 // Qt's and QML's own messages into the log.
-void setupLoggingToFile(int debugLevel, bool silent);
+void setupLoggingToFile(qint64 debugLevel, bool silent);
 
 // Writes out everything still buffered; called on exit paths.
 void flushLogs();

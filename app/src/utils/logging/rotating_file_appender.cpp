@@ -1,15 +1,18 @@
 #include "utils/logging/rotating_file_appender.h"
 
 #include <QAbstractEventDispatcher>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace kiosk {
 
 namespace {
 
-// Records collect in memory and reach the file in chunks of about this size, when the
-// file goes idle, or when the logs are flushed on the way out.
+// Within one event-loop turn records collect in memory; a turn that logs this much writes it
+// out at once.
 constexpr qsizetype kWriteChunk = 64 * 1024;
 
 const QString kDummyLoggerName = QStringLiteral("dummy");
@@ -30,7 +33,7 @@ void reportBackgroundFailure() {
 } // namespace
 
 RotatingFileAppender::RotatingFileAppender(QString path, LogFileLimits limits)
-    : m_path(std::move(path)), m_limits(limits), m_file(m_path) {
+    : m_path(std::move(path)), m_nativePath(QFile::encodeName(m_path)), m_limits(limits), m_file(m_path) {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(m_limits.idleClose);
     QObject::connect(&m_idleTimer, &QTimer::timeout, [this] { closeFile(); });
@@ -65,17 +68,38 @@ void RotatingFileAppender::write(const LogRecord& record) {
     m_buffer += '\n';
     if (m_buffer.size() >= kWriteChunk)
         writeBuffer();
+    else
+        writeAtTurnEnd();
     startIdleTimer();
+}
+
+void RotatingFileAppender::writeAtTurnEnd() {
+    // A record waits for nothing but the end of its turn: a session ended by a signal, a crash
+    // or a kill loses no record of an earlier turn. Without an event loop, flush() or the exit does it.
+    if (m_writeQueued || !QAbstractEventDispatcher::instance())
+        return;
+    m_writeQueued = true;
+    QMetaObject::invokeMethod(
+        &m_idleTimer,
+        [this] {
+            m_writeQueued = false;
+            writeBuffer();
+        },
+        Qt::QueuedConnection);
 }
 
 bool RotatingFileAppender::openFile() {
     // Unbuffered: this class buffers itself, so it knows which bytes reached the file.
-    return m_file.open(QIODevice::Append | QIODevice::Unbuffered);
+    if (!m_file.open(QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    m_fd = m_file.handle();
+    return true;
 }
 
 void RotatingFileAppender::closeFile() {
     m_idleTimer.stop();
     writeBuffer();
+    m_fd = -1;
     m_file.close();
 }
 
@@ -89,6 +113,7 @@ void RotatingFileAppender::writeBuffer() {
     }
     if (!writeBufferOnce()) {
         printToStdout(QStringLiteral("error while writing log ") + m_file.errorString());
+        m_fd = -1;
         m_file.close();
         if (!openFile() || !writeBufferOnce())
             reportBackgroundFailure();
@@ -101,6 +126,26 @@ bool RotatingFileAppender::writeBufferOnce() {
     if (written > 0)
         m_buffer.remove(0, written); // a retry must not repeat what already landed
     return m_buffer.isEmpty();
+}
+
+void RotatingFileAppender::writePendingAfterCrash() const noexcept {
+    if (m_buffer.isEmpty())
+        return;
+    const int fd =
+        m_fd >= 0 ? m_fd : ::open(m_nativePath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const char* data = m_buffer.constData();
+    qsizetype left = m_buffer.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        data += written;
+        left -= written;
+    }
 }
 
 void RotatingFileAppender::startIdleTimer() {

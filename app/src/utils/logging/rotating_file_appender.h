@@ -19,7 +19,9 @@ struct LogFileLimits {
 };
 
 // Appends records to one log file, rotating it into numbered copies once it is too big.
-// The file stays open between records and is closed after an idle period.
+// Records reach the file by the end of the event-loop turn that logged them (one write for all of
+// that turn's records); without an event loop, in chunks or when flushed. The file stays open
+// between records and is closed after an idle period.
 class RotatingFileAppender : public LogAppender {
 public:
     // Checks the size of an existing file at once, so an oversized log rotates at start-up.
@@ -28,6 +30,10 @@ public:
 
     void append(const LogRecord& record) override;
     void flush() override;
+
+    // For a crash handler: hands the bytes still buffered to the file with plain system calls and
+    // touches nothing else (async-signal-safe).
+    void writePendingAfterCrash() const noexcept;
 
     const QString& path() const { return m_path; }
     bool isFileOpen() const { return m_file.isOpen(); }
@@ -44,10 +50,14 @@ private:
     void rotate();
     bool moveFile(const QString& from, const QString& to) const;
     void startIdleTimer();
+    void writeAtTurnEnd();
 
     QString m_path;
+    QByteArray m_nativePath;
     LogFileLimits m_limits;
     QFile m_file;
+    int m_fd = -1; // m_file's descriptor while it is open
+    bool m_writeQueued = false;
     QByteArray m_buffer;
     QTimer m_idleTimer;
     QDeadlineTimer m_nextSizeCheck{0};

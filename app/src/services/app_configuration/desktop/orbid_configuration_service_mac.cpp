@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -108,11 +107,16 @@ ConfigValue OrbidConfigurationServiceMac::lookup(const QString& key) const {
         return std::monostate{};
     switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        const QString value = QString::fromUtf8(text);
-        std::free(text);
-        return value;
+        // A string may hold U+0000 or malformed UTF-8 (a binary list, or a surrogate reference in
+        // XML): such a value is unusable and read as a value of the wrong type.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        if (!text || length > uint64_t(std::numeric_limits<qsizetype>::max()))
+            return UnsupportedValue{};
+        const QByteArray bytes = QByteArray::fromRawData(text, qsizetype(length));
+        if (bytes.contains('\0') || firstInvalidUtf8(bytes))
+            return UnsupportedValue{};
+        return QString::fromUtf8(bytes);
     }
     case PLIST_UINT: {
         uint64_t value = 0;
