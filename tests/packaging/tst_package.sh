@@ -183,7 +183,9 @@ for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | gre
 export QT_QPA_PLATFORM=xcb
 "$work/bin/velbrook-kiosk" > "$work/kiosk.log" 2>&1 &
 pids+=($!)
-sleep 3
+for _ in $(seq 1 300); do grep -q 'Connected to orbid' "$work/kiosk.log" && break; sleep 0.1; done
+grep -q 'Connected to orbid' "$work/kiosk.log" || fail "the kiosk did not start: $(cat "$work/kiosk.log")"
+sleep 1
 xdotool search --onlyvisible --name 'Branded Kiosk' > /dev/null 2>&1 && fail "the kiosk showed its window at start"
 # A second start, as from the menu, brings the running kiosk's window forward.
 "$work/bin/velbrook-kiosk" >> "$work/kiosk.log" 2>&1 || fail "the second start failed: $(cat "$work/kiosk.log")"
@@ -194,15 +196,19 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [[ -n "$window" ]] || fail "no window titled with the branding's name: $(cat "$work/kiosk.log")"
-sleep 3
-import -window root "$work/screen.png"
+count_colour() { convert "$work/screen.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:; }
+# The window draws once the catalogue has loaded: look again until it shows, for up to 30 s.
+for _ in $(seq 1 30); do
+  sleep 1
+  import -window root "$work/screen.png"
+  logo_pixels=$(count_colour '#00C853')
+  brand_pixels=$(count_colour '#C2185B')
+  [[ $logo_pixels -ge 2000 && $brand_pixels -ge 50 ]] && break
+done
 # Kept for a look at what the administrator gets.
 cp "$work/screen.png" "$build_dir/package-test-screen.png"
-count_colour() { convert "$work/screen.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:; }
-logo_pixels=$(count_colour '#00C853')
-brand_pixels=$(count_colour '#C2185B')
-[[ $logo_pixels -ge 2000 ]] || fail "the branding logo is not on screen ($logo_pixels pixels)"
-[[ $brand_pixels -ge 50 ]] || fail "the brand colour is not on screen ($brand_pixels pixels)"
+[[ $logo_pixels -ge 2000 ]] || fail "the branding logo is not on screen ($logo_pixels pixels; build/package-test-screen.png)"
+[[ $brand_pixels -ge 50 ]] || fail "the brand colour is not on screen ($brand_pixels pixels; build/package-test-screen.png)"
 check "branding from the installed folder: title, logo ($logo_pixels px), colour ($brand_pixels px)"
 
 state=$(xprop -id "$window" _NET_WM_STATE _NET_WM_WINDOW_TYPE)
