@@ -18,8 +18,7 @@ namespace {
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
 };
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -31,9 +30,10 @@ class X11TaskBarHint : public QObject {
 public:
     X11TaskBarHint(QWindow& window, xcb_connection_t* connection)
         : QObject(&window), m_window(window), m_connection(connection),
-          m_state(internAtom(connection, "_NET_WM_STATE")),
-          m_skip{internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                 internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")} {
+          m_state(internAtom(connection, "_NET_WM_STATE")), m_skip{internAtom(connection,
+                                                                              "_NET_WM_STATE_SKIP_TASKBAR"),
+                                                                   internAtom(connection,
+                                                                              "_NET_WM_STATE_SKIP_PAGER")} {
         window.installEventFilter(this);
         if (window.handle())
             apply();

@@ -20,8 +20,7 @@ using namespace kiosk;
 
 namespace {
 
-template <typename T>
-std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
+template <typename T> std::unique_ptr<T, decltype(&std::free)> owned(T* reply) {
     return {reply, &std::free};
 }
 
@@ -41,8 +40,10 @@ public:
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
         const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
         for (int i = 0; i < count; ++i) {
-            const auto name = owned(xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atoms[i]), nullptr));
-            names += QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
+            const auto name = owned(
+                xcb_get_atom_name_reply(m_connection, xcb_get_atom_name(m_connection, atoms[i]), nullptr));
+            names +=
+                QByteArray(xcb_get_atom_name_name(name.get()), xcb_get_atom_name_name_length(name.get()));
         }
         return names;
     }
@@ -52,8 +53,8 @@ public:
         const xcb_atom_t wmState = atom("WM_STATE");
         const auto reply = owned(xcb_get_property_reply(
             m_connection, xcb_get_property(m_connection, 0, window, wmState, wmState, 0, 2), nullptr));
-        return !reply || xcb_get_property_value_length(reply.get()) < 4
-               || *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == 0;
+        return !reply || xcb_get_property_value_length(reply.get()) < 4 ||
+               *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) == 0;
     }
 
     bool mapped(xcb_window_t window) {
@@ -75,7 +76,8 @@ public:
         const bool managed = QTest::qWaitFor(
             [&] {
                 const auto reply = owned(xcb_get_property_reply(
-                    m_connection, xcb_get_property(m_connection, 0, probe, wmState, XCB_ATOM_ANY, 0, 2), nullptr));
+                    m_connection, xcb_get_property(m_connection, 0, probe, wmState, XCB_ATOM_ANY, 0, 2),
+                    nullptr));
                 return reply && xcb_get_property_value_length(reply.get()) > 0;
             },
             20000);
@@ -196,10 +198,10 @@ int main(int argc, char** argv) {
         }
     }
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                          QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1440x900x24")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                  QStringLiteral("1440x900x24")});
     const QString display = displayNumber(server);
     if (display.isEmpty()) {
         qCritical("Xvfb gave no display: %s", server.readAllStandardError().constData());
