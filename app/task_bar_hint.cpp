@@ -29,11 +29,10 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 class X11TaskBarHint : public QObject {
 public:
     X11TaskBarHint(QWindow& window, xcb_connection_t* connection)
-        : QObject(&window), m_window(window), m_connection(connection),
-          m_state(internAtom(connection, "_NET_WM_STATE")), m_skip{internAtom(connection,
-                                                                              "_NET_WM_STATE_SKIP_TASKBAR"),
-                                                                   internAtom(connection,
-                                                                              "_NET_WM_STATE_SKIP_PAGER")} {
+        : QObject(&window), m_window(window), m_connection(connection) {
+        m_state = internAtom(connection, "_NET_WM_STATE");
+        m_skip = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                  internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
         window.installEventFilter(this);
         if (window.handle())
             apply();
@@ -99,8 +98,8 @@ private:
 
     QWindow& m_window;
     xcb_connection_t* m_connection;
-    xcb_atom_t m_state;
-    std::array<xcb_atom_t, 2> m_skip;
+    xcb_atom_t m_state = XCB_ATOM_NONE;
+    std::array<xcb_atom_t, 2> m_skip{};
 };
 
 } // namespace
@@ -109,7 +108,7 @@ void keepOutOfTaskBar(QWindow& window) {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return;
-    new X11TaskBarHint(window, x11->connection());
+    new X11TaskBarHint(window, x11->connection()); // a child of the window, gone with it
 }
 
 } // namespace kiosk
