@@ -1,5 +1,7 @@
 #include "desktop_window_options.h"
 
+#include "task_bar_hint.h"
+
 #include <QScreen>
 #include <QWindow>
 
@@ -34,9 +36,8 @@ void applyWindowOptions(QWindow& window, const WindowOptions& options) {
         frame.moveCenter(window.screen()->availableGeometry().center());
         window.setPosition(frame.topLeft());
     }
-    // A tool window stays out of the task bar on the desktops that honour the hint.
     if (options.skipTaskbar)
-        window.setFlag(Qt::Tool, true);
+        keepOutOfTaskBar(window);
     window.setTitle(options.title);
 }
 

@@ -1,0 +1,53 @@
+# kiosk_qml_runtime_packages(<var> QML_FILES <files...>): the Debian packages that hold the QML
+# modules the given files import, with every module those modules import or depend on in turn
+# (their qmldir files' "import", "default import" and "depends" lines; optional imports are
+# left out). A module without a qmldir here is built into a Qt library, which the package's
+# shared-library dependencies already cover; modules of our own (Velbrook.*) are linked in.
+function(kiosk_qml_runtime_packages out_var)
+  cmake_parse_arguments(ARG "" "" "QML_FILES" ${ARGN})
+  get_target_property(qmake Qt6::qmake IMPORTED_LOCATION)
+  execute_process(COMMAND ${qmake} -query QT_INSTALL_QML OUTPUT_VARIABLE qml_dir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+  set(pending)
+  foreach(file ${ARG_QML_FILES})
+    file(STRINGS ${file} lines REGEX "^import [A-Za-z]")
+    foreach(line ${lines})
+      string(REGEX MATCH "^import ([A-Za-z][A-Za-z0-9.]*)" _ "${line}")
+      list(APPEND pending ${CMAKE_MATCH_1})
+    endforeach()
+  endforeach()
+  list(FILTER pending EXCLUDE REGEX "^Velbrook(\\.|$)")
+
+  set(seen)
+  set(qmldirs)
+  while(pending)
+    list(POP_FRONT pending module)
+    if(module IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${module})
+    string(REPLACE "." "/" path ${module})
+    set(qmldir ${qml_dir}/${path}/qmldir)
+    if(NOT EXISTS ${qmldir})
+      continue()
+    endif()
+    list(APPEND qmldirs ${qmldir})
+    file(STRINGS ${qmldir} lines REGEX "^(default import|import|depends) ")
+    foreach(line ${lines})
+      string(REGEX MATCH "^(default import|import|depends) ([A-Za-z][A-Za-z0-9.]*)" _ "${line}")
+      list(APPEND pending ${CMAKE_MATCH_2})
+    endforeach()
+  endwhile()
+
+  execute_process(COMMAND dpkg-query --search ${qmldirs} OUTPUT_VARIABLE owners COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "(^|\n)[^:\n]+" names "${owners}")
+  set(packages)
+  foreach(name ${names})
+    string(STRIP "${name}" name)
+    list(APPEND packages ${name})
+  endforeach()
+  list(REMOVE_DUPLICATES packages)
+  list(SORT packages)
+  set(${out_var} ${packages} PARENT_SCOPE)
+endfunction()
