@@ -180,11 +180,12 @@ void FilesetInstallationStatusModel::timerEvent(QTimerEvent* event) {
 }
 
 void FilesetInstallationStatusModel::apply(const Fields& fields) {
-    // Armed exactly while a request is outstanding: no timer runs for a settled fileset.
+    // Armed exactly while a request is outstanding: no timer runs for a settled fileset. Precise,
+    // because a coarse timer may fire up to 5 % early and cut the limit short.
     if (!fields.requestTime)
         m_stallTimer.stop();
     else if (!m_stallTimer.isActive())
-        m_stallTimer.start(int(m_stallLimit.count()), Qt::CoarseTimer, this);
+        m_stallTimer.start(int(m_stallLimit.count()), Qt::PreciseTimer, this);
     if (fields == m_fields)
         return;
     m_fields = fields;
