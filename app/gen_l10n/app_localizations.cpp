@@ -441,6 +441,37 @@ QString Translate::uninstallConfirmationTitle(const QString& title) const {
 QString Translate::uninstallConfirmationQuestion(const QString& title) const {
     return fill(text(QT_TRANSLATE_NOOP("Translate", "Are you sure you want to uninstall %1?")), {title});
 }
+// The percent sign keeps its (non-breaking) space to the number; French wants a narrow one.
+QString Translate::progressPercent(int percent) const {
+    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1\u00a0%")), {QString::number(percent)});
+}
+QString Translate::requestedWithProgress(int percent) const {
+    return fill(text(QT_TRANSLATE_NOOP("Translate", "Requested \u00b7 %1\u00a0%")), {QString::number(percent)});
+}
+QString Translate::uninstallingWithProgress(int percent) const {
+    return fill(text(QT_TRANSLATE_NOOP("Translate", "Uninstalling \u00b7 %1\u00a0%")), {QString::number(percent)});
+}
+QString Translate::installationProgress() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Installation progress"));
+}
+QString Translate::uninstallationProgress() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Uninstallation progress"));
+}
+// Two sources instead of plural forms: the count is never 0, and all three languages say one
+// thing for 1 and another for more.
+QString Translate::installationsRunning(int count) const {
+    if (count == 1)
+        return text(QT_TRANSLATE_NOOP("Translate", "1 installation running"));
+    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 installations running")), {QString::number(count)});
+}
+QString Translate::updatesAvailable(int count) const {
+    if (count == 1)
+        return text(QT_TRANSLATE_NOOP("Translate", "1 update available"));
+    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 updates available")), {QString::number(count)});
+}
+QString Translate::installationFailedFor(const QString& title) const {
+    return fill(text(QT_TRANSLATE_NOOP("Translate", "Installation failed: %1")), {title});
+}
 QString Translate::couldNotLaunch(const QString& address) const {
     return fill(text(QT_TRANSLATE_NOOP("Translate", "Could not launch %1")), {address});
 }

@@ -177,6 +177,18 @@ public:
     QString uninstallConfirmationTitle(const QString& title) const;
     QString uninstallConfirmationQuestion(const QString& title) const;
 
+    // Progress of a running request (percent: a whole number from 0 to 99)
+    QString progressPercent(int percent) const;
+    QString requestedWithProgress(int percent) const;
+    QString uninstallingWithProgress(int percent) const;
+    QString installationProgress() const;
+    QString uninstallationProgress() const;
+
+    // Tray tooltip lines (count: at least 1)
+    QString installationsRunning(int count) const;
+    QString updatesAvailable(int count) const;
+    QString installationFailedFor(const QString& title) const;
+
     // Links and the version lines of the information screen
     QString couldNotLaunch(const QString& address) const;
     QString appVersion(const QString& version) const;

@@ -515,5 +515,45 @@
         <source>Build Number: %1</source>
         <translation>Build Nummer: %1</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Requested · %1 %</source>
+        <translation>Angefragt · %1 %</translation>
+    </message>
+    <message>
+        <source>Uninstalling · %1 %</source>
+        <translation>Deinstallation · %1 %</translation>
+    </message>
+    <message>
+        <source>Installation progress</source>
+        <translation>Installationsfortschritt</translation>
+    </message>
+    <message>
+        <source>Uninstallation progress</source>
+        <translation>Deinstallationsfortschritt</translation>
+    </message>
+    <message>
+        <source>1 installation running</source>
+        <translation>1 Installation läuft</translation>
+    </message>
+    <message>
+        <source>%1 installations running</source>
+        <translation>%1 Installationen laufen</translation>
+    </message>
+    <message>
+        <source>1 update available</source>
+        <translation>1 Update verfügbar</translation>
+    </message>
+    <message>
+        <source>%1 updates available</source>
+        <translation>%1 Updates verfügbar</translation>
+    </message>
+    <message>
+        <source>Installation failed: %1</source>
+        <translation>Installation fehlgeschlagen: %1</translation>
+    </message>
 </context>
 </TS>

@@ -515,5 +515,45 @@
         <source>Build Number: %1</source>
         <translation>Révision: %1</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Requested · %1 %</source>
+        <translation>Demandé · %1 %</translation>
+    </message>
+    <message>
+        <source>Uninstalling · %1 %</source>
+        <translation>Désinstallation · %1 %</translation>
+    </message>
+    <message>
+        <source>Installation progress</source>
+        <translation>Progression de l&apos;installation</translation>
+    </message>
+    <message>
+        <source>Uninstallation progress</source>
+        <translation>Progression de la désinstallation</translation>
+    </message>
+    <message>
+        <source>1 installation running</source>
+        <translation>1 installation en cours</translation>
+    </message>
+    <message>
+        <source>%1 installations running</source>
+        <translation>%1 installations en cours</translation>
+    </message>
+    <message>
+        <source>1 update available</source>
+        <translation>1 mise à jour disponible</translation>
+    </message>
+    <message>
+        <source>%1 updates available</source>
+        <translation>%1 mises à jour disponibles</translation>
+    </message>
+    <message>
+        <source>Installation failed: %1</source>
+        <translation>Échec de l&apos;installation : %1</translation>
+    </message>
 </context>
 </TS>

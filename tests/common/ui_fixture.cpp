@@ -107,14 +107,13 @@ QCoro::Task<QString> FixedUserPlatformService::getLoggedInUserName() {
     co_return QString::fromLatin1(kUserName);
 }
 
-UiFixture::UiFixture(SimProcess* sim, LocalNotificationsService* notifications)
+UiFixture::UiFixture(SimProcess* sim, LocalNotificationsService* notifications, OrbidSessionTiming timing)
     : m_engine(std::make_unique<QQmlEngine>()), m_window(std::make_unique<QQuickWindow>()),
       m_configuration(configurationFor(sim)) {
     if (sim)
         trustTestCertificates();
     setUpQmlEngine(*m_engine);
-    m_api = std::make_unique<OrbidServerApi>(
-        m_configuration, OrbidSessionTiming{.reconnectDelay = std::chrono::milliseconds(200)});
+    m_api = std::make_unique<OrbidServerApi>(m_configuration, timing);
     m_api->init();
     ServiceRegistry::Factories factories;
     factories.openUrl = [this] {

@@ -71,7 +71,9 @@ public:
     // With a simulator, the session connects to it; the test CA becomes trusted so web requests
     // reach the simulator's HTTPS interface. Desktop notifications go to `notifications` when
     // given (a real service), otherwise to the recording one.
-    explicit UiFixture(SimProcess* sim = nullptr, LocalNotificationsService* notifications = nullptr);
+    // The session's timing may be given (a short stall limit, say); its reconnect delay is short.
+    explicit UiFixture(SimProcess* sim = nullptr, LocalNotificationsService* notifications = nullptr,
+                       OrbidSessionTiming timing = {.reconnectDelay = std::chrono::milliseconds(200)});
     ~UiFixture();
 
     // Simulator arguments for a catalogue, with the test certificates for its HTTPS interface.

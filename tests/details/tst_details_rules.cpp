@@ -19,6 +19,8 @@ private slots:
     void actionControlFollowsTheStatus_data();
     void actionControlFollowsTheStatus();
 
+    void progressOfTheRunningRequest_data();
+    void progressOfTheRunningRequest();
     void descriptionKinds_data();
     void descriptionKinds();
     void foldedHtmlKeepsTheFirstThousandCharacters();
@@ -57,6 +59,7 @@ struct Spec {
     FilesetInstallability uninstallability = FilesetInstallability::notInstalled;
     bool isVpp = false;
     bool storeUrl = false;
+    std::optional<double> progress;
 };
 
 } // namespace
@@ -64,7 +67,7 @@ struct Spec {
 // A fresh tracker per model, so the model's shared status is exactly the one asked for.
 static FilesetModel makeModel(FilesetInstallationStatusAdjuster& trackers, qint64 id, const Spec& spec) {
     FilesetInstallationStatusModel& tracker = trackers.installationStatus(id);
-    tracker.updateStatus(spec.status, std::nullopt);
+    tracker.updateStatus(spec.status, std::nullopt, spec.progress);
     FilesetModelBase::Fields fields;
     fields.filesetRevisionId = id;
     fields.title = QStringLiteral("Notepad");
@@ -169,6 +172,55 @@ void TestDetailsRules::actionControlFollowsTheStatus() {
     // The download icon is tinted like the label only while the button is enabled.
     if (control.model.icon == QLatin1String("download"))
         QCOMPARE(control.model.iconColor, control.enabled() ? QString("onPrimary") : QString("textDark"));
+}
+
+void TestDetailsRules::progressOfTheRunningRequest_data() {
+    QTest::addColumn<FilesetStatus>("shared");  // the tracker's status, with the progress below
+    QTest::addColumn<double>("progress");       // negative: none reported
+    QTest::addColumn<FilesetStatus>("control"); // the status the control shows
+    QTest::addColumn<QString>("action");        // text:percent ("" without a bar)
+    QTest::addColumn<QString>("box");           // kind:text:percent of the details status box
+    using S = FilesetStatus;
+
+    QTest::newRow("installing") << S::pendingInstallation << 0.42 << S::pendingInstallation
+                                << "Requested · 42\u00a0%:42" << "progress:42\u00a0%:42";
+    QTest::newRow("uninstalling") << S::pendingUninstallation << 0.3 << S::pendingUninstallation
+                                  << "Uninstalling · 30\u00a0%:30" << "progress:30\u00a0%:30";
+    QTest::newRow("no progress: as before") << S::pendingInstallation << -1.0 << S::pendingInstallation
+                                            << "Requested:" << "none::";
+    QTest::newRow("progress 0: as before") << S::pendingInstallation << 0.0 << S::pendingInstallation
+                                           << "Requested:" << "none::";
+    QTest::newRow("progress 1: as before") << S::pendingUninstallation << 1.0 << S::pendingUninstallation
+                                           << "Uninstalling...:" << "none::";
+    QTest::newRow("the control's own request still on its way")
+        << S::pendingInstallation << 0.5 << S::installationRequestSent << "Requesting...:" << "progress:50\u00a0%:50";
+    QTest::newRow("installed: the daemon's last progress is not shown")
+        << S::installed << 1.0 << S::installed << "Uninstall:" << "installed:Installed:";
+}
+
+void TestDetailsRules::progressOfTheRunningRequest() {
+    QFETCH(FilesetStatus, shared);
+    QFETCH(double, progress);
+    QFETCH(FilesetStatus, control);
+    QFETCH(QString, action);
+    QFETCH(QString, box);
+
+    Spec spec{shared, FilesetInstallability::installable, FilesetInstallability::uninstallable};
+    if (progress >= 0)
+        spec.progress = progress;
+    const FilesetModel model = makeModel(m_trackers, m_nextId++, spec);
+
+    const FilesetActionControl shown = filesetActionControl(control, model, true, {});
+    const QString percent = shown.progressPercent ? QString::number(*shown.progressPercent) : QString();
+    QCOMPARE(shown.model.text + ":" + percent, action);
+
+    const FilesetStatusDisplay display = filesetStatusDisplay(model);
+    const QString kind = display.kind == FilesetStatusDisplay::Kind::progress    ? "progress"
+                       : display.kind == FilesetStatusDisplay::Kind::installed ? "installed"
+                       : display.kind == FilesetStatusDisplay::Kind::none      ? "none"
+                                                                                : "other";
+    const QString boxPercent = display.progressPercent ? QString::number(*display.progressPercent) : QString();
+    QCOMPARE(kind + ":" + display.text + ":" + boxPercent, box);
 }
 
 void TestDetailsRules::descriptionKinds_data() {

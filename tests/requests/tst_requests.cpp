@@ -7,6 +7,7 @@
 #include "models/fileset_status.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -106,6 +107,7 @@ enum class RequestKind { none, installation, uninstallation };
 struct Report {
     FilesetStatus status;
     std::optional<QString> errorMessage;
+    std::optional<double> progress;
 };
 
 // What the race should end with.
@@ -113,8 +115,13 @@ enum class RaceEnd { value, cancelled, awaitedFailure };
 // Which side of the race happens first.
 enum class FirstEvent { awaitedBeforeStart, awaited, token };
 
-Report report(FilesetStatus status, std::optional<QString> errorMessage = std::nullopt) {
-    return {status, std::move(errorMessage)};
+Report report(FilesetStatus status, std::optional<QString> errorMessage = std::nullopt,
+              std::optional<double> progress = std::nullopt) {
+    return {status, std::move(errorMessage), progress};
+}
+
+Report progressReport(FilesetStatus status, double progress) {
+    return {status, std::nullopt, progress};
 }
 
 void request(FilesetInstallationStatusModel& tracker, RequestKind kind) {
@@ -130,6 +137,7 @@ Q_DECLARE_METATYPE(Thrower)
 Q_DECLARE_METATYPE(FilesetStatus)
 Q_DECLARE_METATYPE(std::optional<FilesetStatus>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(KioskFilesetStatus)
 Q_DECLARE_METATYPE(RequestKind)
 Q_DECLARE_METATYPE(QList<Report>)
@@ -178,6 +186,14 @@ private slots:
     void requestTimeIsUtcNow();
     void changedOnlyWhenSomethingChanged();
     void adjusterKeepsOneTrackerPerRevision();
+    void shownProgress_data();
+    void shownProgress();
+    void progressPercent_data();
+    void progressPercent();
+    void stallWatchdog_data();
+    void stallWatchdog();
+    void signOfLifeRestartsTheWatchdog();
+    void adjusterReportsTimeouts();
 };
 
 void TestRequests::exceptionTextForms_data() {
@@ -672,9 +688,6 @@ void TestRequests::updateStatusSequences_data() {
     QTest::newRow("success clears an earlier error text")
         << L{report(S::installationError, text("old"))} << RequestKind::none << L{report(S::installed)}
         << S::installed << false << none << false;
-    QTest::newRow("timeout kept without a request")
-        << L{report(S::timeout)} << RequestKind::none << L{report(S::notInstalled)} << S::timeout << false
-        << none << false;
     QTest::newRow("timeout replaced after a request")
         << L{report(S::timeout)} << RequestKind::installation << L{report(S::installed)} << S::installed
         << true << none << false;
@@ -815,6 +828,230 @@ void TestRequests::adjusterKeepsOneTrackerPerRevision() {
     QCOMPARE(toString(adjuster.installationStatus(7).status()), toString(FilesetStatus::installed));
     QVERIFY(&adjuster.installationStatus(8) != &tracker);
     QCOMPARE(toString(adjuster.installationStatus(8).status()), toString(FilesetStatus::uninitialized));
+}
+
+void TestRequests::shownProgress_data() {
+    QTest::addColumn<QList<Report>>("before");
+    QTest::addColumn<RequestKind>("requestKind");
+    QTest::addColumn<QList<Report>>("after");
+    QTest::addColumn<std::optional<double>>("shown");
+
+    using S = FilesetStatus;
+    using L = QList<Report>;
+    const std::optional<double> none;
+
+    QTest::newRow("install in progress")
+        << L{report(S::notInstalled)} << RequestKind::installation
+        << L{progressReport(S::pendingInstallation, 0.2), progressReport(S::pendingInstallation, 0.42)}
+        << std::optional(0.42);
+    QTest::newRow("daemon still reports not installed, with a progress")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{progressReport(S::notInstalled, 0.1)}
+        << std::optional(0.1);
+    QTest::newRow("uninstall in progress")
+        << L{report(S::installed)} << RequestKind::uninstallation
+        << L{progressReport(S::pendingUninstallation, 0.6)} << std::optional(0.6);
+    QTest::newRow("zero is no progress")
+        << L{report(S::notInstalled)} << RequestKind::installation
+        << L{progressReport(S::pendingInstallation, 0.0)} << none;
+    QTest::newRow("one is no progress")
+        << L{report(S::notInstalled)} << RequestKind::installation
+        << L{progressReport(S::pendingInstallation, 1.0)} << none;
+    QTest::newRow("out of range is no progress")
+        << L{report(S::notInstalled)} << RequestKind::installation
+        << L{progressReport(S::pendingInstallation, 42.0)} << none;
+    QTest::newRow("no progress reported")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{report(S::pendingInstallation)} << none;
+    QTest::newRow("finished request keeps no progress")
+        << L{report(S::notInstalled)} << RequestKind::installation
+        << L{progressReport(S::pendingInstallation, 0.9), progressReport(S::installed, 0.9)} << none;
+    QTest::newRow("a new request forgets the last progress")
+        << L{report(S::notInstalled), progressReport(S::pendingInstallation, 0.7)} << RequestKind::installation
+        << L{} << none;
+    QTest::newRow("daemon's own installation without a request: settled status, no progress")
+        << L{report(S::installed)} << RequestKind::none << L{progressReport(S::pendingInstallation, 0.5)} << none;
+    QTest::newRow("pending since the first report shows its progress")
+        << L{progressReport(S::pendingInstallation, 0.3)} << RequestKind::none
+        << L{progressReport(S::pendingInstallation, 0.5)} << std::optional(0.5);
+}
+
+void TestRequests::shownProgress() {
+    QFETCH(QList<Report>, before);
+    QFETCH(RequestKind, requestKind);
+    QFETCH(QList<Report>, after);
+    QFETCH(std::optional<double>, shown);
+
+    FilesetInstallationStatusModel tracker;
+    for (const auto& r : before)
+        tracker.updateStatus(r.status, r.errorMessage, r.progress);
+    request(tracker, requestKind);
+    QSignalSpy changed(&tracker, &FilesetInstallationStatusModel::changed);
+    for (const auto& r : after)
+        tracker.updateStatus(r.status, r.errorMessage, r.progress);
+
+    QCOMPARE(tracker.shownProgress(), shown);
+    // Every new progress reaches the screens that follow the tracker.
+    if (shown)
+        QVERIFY(changed.count() >= 1);
+}
+
+void TestRequests::progressPercent_data() {
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<int>("percent");
+
+    QTest::newRow("0.1") << 0.1 << 10;
+    QTest::newRow("0.29 (not 28 by a floating-point floor)") << 0.29 << 29;
+    QTest::newRow("0.426 rounds up") << 0.426 << 43;
+    QTest::newRow("0.9") << 0.9 << 90;
+    QTest::newRow("0.996 is not 100 while running") << 0.996 << 99;
+    QTest::newRow("0.001") << 0.001 << 0;
+}
+
+void TestRequests::progressPercent() {
+    QFETCH(double, progress);
+    QFETCH(int, percent);
+    QCOMPARE(kiosk::progressPercent(progress), percent);
+}
+
+// The watchdog's rules with a short stall limit: what the daemon says before the limit passes, and
+// what it says afterwards.
+void TestRequests::stallWatchdog_data() {
+    QTest::addColumn<QList<Report>>("before");
+    QTest::addColumn<RequestKind>("requestKind");
+    QTest::addColumn<QList<Report>>("beforeLimit");
+    QTest::addColumn<bool>("connectionLost");
+    QTest::addColumn<QList<Report>>("afterLimit");
+    QTest::addColumn<FilesetStatus>("status");
+    QTest::addColumn<bool>("shouldReport");
+    QTest::addColumn<std::optional<QString>>("errorMessage");
+    QTest::addColumn<bool>("timedOut");
+
+    using S = FilesetStatus;
+    using L = QList<Report>;
+    const std::optional<QString> none;
+    const auto text = [](const char* t) { return std::optional<QString>(QString::fromUtf8(t)); };
+
+    QTest::newRow("install the daemon never takes up")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{report(S::notInstalled)} << false << L{}
+        << S::timeout << true << none << true;
+    QTest::newRow("install stuck at one progress")
+        << L{report(S::notInstalled)} << RequestKind::installation
+        << L{progressReport(S::pendingInstallation, 0.4), progressReport(S::pendingInstallation, 0.4)} << false
+        << L{} << S::timeout << true << none << true;
+    QTest::newRow("uninstall the daemon never takes up")
+        << L{report(S::installed)} << RequestKind::uninstallation << L{report(S::installed)} << false << L{}
+        << S::timeout << true << none << true;
+    QTest::newRow("after the timeout, the daemon repeating itself is no news")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{report(S::notInstalled)} << false
+        << L{report(S::notInstalled), report(S::notInstalled)} << S::timeout << true << none << true;
+    QTest::newRow("after the timeout, renewed progress does not bring the request back")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{} << false
+        << L{progressReport(S::pendingInstallation, 0.5)} << S::timeout << true << none << true;
+    QTest::newRow("late success still announced as success")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{progressReport(S::pendingInstallation, 0.4)}
+        << false << L{report(S::installed)} << S::installed << true << none << true;
+    QTest::newRow("late removal still announced as success")
+        << L{report(S::installed)} << RequestKind::uninstallation << L{} << false << L{report(S::notInstalled)}
+        << S::notInstalled << true << none << true;
+    QTest::newRow("late failure announced with its text")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{progressReport(S::pendingInstallation, 0.4)}
+        << false << L{report(S::installationError, text("Disk full"))} << S::installationError << true
+        << text("Disk full") << true;
+    QTest::newRow("daemon gives up after the timeout: not installed, nothing more to announce")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{progressReport(S::pendingInstallation, 0.4)}
+        << false << L{report(S::notInstalled)} << S::notInstalled << false << none << true;
+    QTest::newRow("outcome within the limit: no timeout afterwards")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{report(S::installed)} << false << L{}
+        << S::installed << true << none << false;
+    QTest::newRow("connection lost: reverted silently, no timeout afterwards")
+        << L{report(S::notInstalled)} << RequestKind::installation << L{} << true << L{} << S::notInstalled
+        << false << none << false;
+    QTest::newRow("no request: nothing times out")
+        << L{progressReport(S::pendingInstallation, 0.2)} << RequestKind::none << L{} << false << L{}
+        << S::pendingInstallation << false << none << false;
+}
+
+void TestRequests::stallWatchdog() {
+    QFETCH(QList<Report>, before);
+    QFETCH(RequestKind, requestKind);
+    QFETCH(QList<Report>, beforeLimit);
+    QFETCH(bool, connectionLost);
+    QFETCH(QList<Report>, afterLimit);
+    QFETCH(FilesetStatus, status);
+    QFETCH(bool, shouldReport);
+    QFETCH(std::optional<QString>, errorMessage);
+    QFETCH(bool, timedOut);
+
+    constexpr auto stallLimit = 100ms;
+    FilesetInstallationStatusModel tracker(stallLimit);
+    QSignalSpy timeouts(&tracker, &FilesetInstallationStatusModel::timedOut);
+    for (const auto& r : before)
+        tracker.updateStatus(r.status, r.errorMessage, r.progress);
+    request(tracker, requestKind);
+    for (const auto& r : beforeLimit)
+        tracker.updateStatus(r.status, r.errorMessage, r.progress);
+    if (connectionLost)
+        tracker.resetPendingOperation();
+
+    if (timedOut) {
+        QTRY_COMPARE_WITH_TIMEOUT(timeouts.count(), 1, 5000);
+        QCOMPARE(toString(tracker.status()), toString(FilesetStatus::timeout));
+        QVERIFY(tracker.shouldReport());
+        QVERIFY(!tracker.requestTime());
+        QVERIFY(!tracker.shownProgress());
+    } else {
+        QTest::qWait(int(3 * stallLimit.count()));
+        QCOMPARE(timeouts.count(), 0);
+    }
+    for (const auto& r : afterLimit)
+        tracker.updateStatus(r.status, r.errorMessage, r.progress);
+
+    QCOMPARE(toString(tracker.status()), toString(status));
+    QCOMPARE(tracker.shouldReport(), shouldReport);
+    QCOMPARE(tracker.errorMessage(), errorMessage);
+    QVERIFY(!tracker.requestTime());
+    QCOMPARE(timeouts.count(), timedOut ? 1 : 0);
+}
+
+// A report that changes the status or the progress gives the request the whole limit again; one
+// that repeats the last report does not.
+void TestRequests::signOfLifeRestartsTheWatchdog() {
+    constexpr auto stallLimit = 1000ms;
+    FilesetInstallationStatusModel tracker(stallLimit);
+    QSignalSpy timeouts(&tracker, &FilesetInstallationStatusModel::timedOut);
+    tracker.updateStatus(FilesetStatus::notInstalled, std::nullopt);
+    QElapsedTimer clock;
+    clock.start();
+    tracker.requestInstallation();
+
+    QTest::qWait(600);
+    tracker.updateStatus(FilesetStatus::pendingInstallation, std::nullopt, 0.3); // news
+    const qint64 renewedAt = clock.elapsed();
+    QTest::qWait(200);
+    tracker.updateStatus(FilesetStatus::pendingInstallation, std::nullopt, 0.3); // a repeat
+    // Past the first deadline, short of the renewed one.
+    QTest::qWait(int(renewedAt + 700 - clock.elapsed()));
+    if (clock.elapsed() < renewedAt + int(stallLimit.count())) {
+        QCOMPARE(timeouts.count(), 0);
+        QCOMPARE(toString(tracker.status()), toString(FilesetStatus::pendingInstallation));
+    }
+    // The repeat did not renew it again: the timeout comes one limit after the news.
+    QTRY_COMPARE_WITH_TIMEOUT(timeouts.count(), 1, 5000);
+    QVERIFY(clock.elapsed() >= renewedAt + int(stallLimit.count()));
+    QCOMPARE(toString(tracker.status()), toString(FilesetStatus::timeout));
+}
+
+void TestRequests::adjusterReportsTimeouts() {
+    QList<qint64> timedOut;
+    FilesetInstallationStatusAdjuster adjuster(50ms, [&timedOut](qint64 id) { timedOut.append(id); });
+    for (qint64 id : {7, 8, 9})
+        adjuster.installationStatus(id).updateStatus(FilesetStatus::notInstalled, std::nullopt);
+    adjuster.installationStatus(7).requestInstallation();
+    adjuster.installationStatus(9).requestInstallation();
+    adjuster.installationStatus(9).updateStatus(FilesetStatus::installed, std::nullopt);
+
+    QTRY_COMPARE(timedOut, QList<qint64>{7});
+    QTest::qWait(150);
+    QCOMPARE(timedOut, QList<qint64>{7});
 }
 
 QTEST_GUILESS_MAIN(TestRequests)

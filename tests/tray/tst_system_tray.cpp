@@ -6,6 +6,7 @@
 #include "screens/kiosk_app.h"
 #include "services/tray/desktop_system_tray.h"
 #include "services/tray/system_tray_facility.h"
+#include "themes/light_theme.h"
 
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
@@ -25,13 +26,15 @@ namespace {
 // their order of creation so the rows can name them.
 class RecordingTrayFacility : public TrayFacility {
 public:
-    void createTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode) override {
+    void createTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode,
+                    const QColor& badge) override {
         const int number = int(m_numbers.size()) + 1;
         m_numbers.emplace(trayId, number);
-        record(QStringLiteral("create"), trayId, image, tooltip, templateMode);
+        record(QStringLiteral("create"), trayId, image, tooltip, templateMode, badge);
     }
-    void updateTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode) override {
-        record(QStringLiteral("update"), trayId, image, tooltip, templateMode);
+    void updateTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode,
+                    const QColor& badge) override {
+        record(QStringLiteral("update"), trayId, image, tooltip, templateMode, badge);
     }
     void removeTray(const QString& trayId) override {
         calls.append(QStringLiteral("remove #%1").arg(numberOf(trayId)));
@@ -52,13 +55,21 @@ private:
         return found == m_numbers.end() ? QStringLiteral("?") : QString::number(found->second);
     }
     void record(const QString& kind, const QString& trayId, const QImage& image, const QString& tooltip,
-                bool templateMode) {
+                bool templateMode, const QColor& badge) {
         calls.append(QStringLiteral("%1 #%2 '%3' %4x%5 %6")
                          .arg(kind, numberOf(trayId), tooltip)
                          .arg(image.width())
                          .arg(image.height())
                          .arg(templateMode ? QStringLiteral("template") : QStringLiteral("colour")));
+        lastTooltip = tooltip;
+        lastBadge = badge;
     }
+
+public:
+    QString lastTooltip;
+    QColor lastBadge;
+
+private:
 
     std::map<QString, int> m_numbers;
 };
@@ -98,6 +109,9 @@ private slots:
     void closingTheWindowKeepsTheKioskRunning();
     void templateImageTakesColourKeepsAlpha();
     void missingTrayIsReportedOnce();
+    void activityTooltipAndBadge_data();
+    void activityTooltipAndBadge();
+    void badgeDrawnOverTheIcon();
 };
 
 void TestSystemTray::lifecycle_data() {
@@ -281,11 +295,91 @@ void TestSystemTray::missingTrayIsReportedOnce() {
     test::LogCapture capture;
     SystemTrayFacility facility;
     const QImage icon = trayIconImage(defaultUiSettingsData());
-    facility.createTray(QStringLiteral("one"), icon, QStringLiteral("Kiosk"), true);
-    facility.updateTray(QStringLiteral("one"), icon, QStringLiteral("Kiosk B"), true);
+    facility.createTray(QStringLiteral("one"), icon, QStringLiteral("Kiosk"), true, {});
+    facility.updateTray(QStringLiteral("one"), icon, QStringLiteral("Kiosk B"), true, {});
     facility.removeTray(QStringLiteral("one"));
-    facility.createTray(QStringLiteral("two"), icon, QStringLiteral("Kiosk"), false);
+    facility.createTray(QStringLiteral("two"), icon, QStringLiteral("Kiosk"), false, {});
     QCOMPARE(capture.messages(), QStringList{QStringLiteral("[tray] No system tray available on this desktop")});
+}
+
+void TestSystemTray::activityTooltipAndBadge_data() {
+    // Steps: "activity <running> <updates>", "failure <title>", "open" (the user shows the window),
+    // "minimise".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<QString>("badge"); // "", "primary" or "error": the colour the icon was drawn with
+
+    QTest::newRow("nothing going on") << QStringList{} << QStringLiteral("Kiosk A") << QString();
+    QTest::newRow("one installation running, no badge")
+        << QStringList{"activity 1 0"} << QStringLiteral("Kiosk A\n1 installation running") << QString();
+    QTest::newRow("several running, updates available")
+        << QStringList{"activity 3 2"} << QStringLiteral("Kiosk A\n3 installations running\n2 updates available")
+        << QStringLiteral("primary");
+    QTest::newRow("one update") << QStringList{"activity 0 1"} << QStringLiteral("Kiosk A\n1 update available")
+                                << QStringLiteral("primary");
+    QTest::newRow("failure comes first, in the error colour")
+        << QStringList{"activity 1 2", "failure Photo Editor"}
+        << QStringLiteral("Kiosk A\nInstallation failed: Photo Editor\n1 installation running\n2 updates available")
+        << QStringLiteral("error");
+    QTest::newRow("the latest failure is named")
+        << QStringList{"failure Photo Editor", "failure Screen Reader"}
+        << QStringLiteral("Kiosk A\nInstallation failed: Screen Reader") << QStringLiteral("error");
+    QTest::newRow("opening the window clears the failure")
+        << QStringList{"activity 0 2", "failure Photo Editor", "open"}
+        << QStringLiteral("Kiosk A\n2 updates available") << QStringLiteral("primary");
+    QTest::newRow("a minimised window is not seen")
+        << QStringList{"failure Photo Editor", "minimise"}
+        << QStringLiteral("Kiosk A\nInstallation failed: Photo Editor") << QStringLiteral("error");
+    QTest::newRow("everything settled again")
+        << QStringList{"activity 2 1", "activity 0 0"} << QStringLiteral("Kiosk A") << QString();
+}
+
+void TestSystemTray::activityTooltipAndBadge() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, tooltip);
+    QFETCH(QString, badge);
+
+    AppWithTray app;
+    for (const QString& step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == QLatin1String("activity"))
+            app.state.tray().setActivity(words[1].toInt(), words[2].toInt());
+        else if (words[0] == QLatin1String("failure"))
+            app.state.tray().setUnseenFailure(step.mid(8));
+        else if (words[0] == QLatin1String("open"))
+            app.window.show();
+        else if (words[0] == QLatin1String("minimise"))
+            app.window.showMinimized();
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+    QCOMPARE(app.state.tray().tooltip(), tooltip);
+    // What reached the tray: the last request carries the tooltip and the badge's colour.
+    QCOMPARE(app.tray.lastTooltip, tooltip);
+    const LightTheme theme(settingsNamed(QStringLiteral("A")).primaryColor);
+    const ColorScheme& scheme = theme.theme().colorScheme;
+    const QColor expected = badge == QLatin1String("primary") ? scheme.primary
+                            : badge == QLatin1String("error") ? scheme.error
+                                                             : QColor();
+    QCOMPARE(app.tray.lastBadge, expected);
+}
+
+void TestSystemTray::badgeDrawnOverTheIcon() {
+    const QImage icon = templateTrayImage(trayIconImage(defaultUiSettingsData()), Qt::black);
+    const QColor red(220, 30, 40);
+    const QImage badged = badgedTrayImage(icon, red);
+    QCOMPARE(badged.size(), icon.size());
+    QCOMPARE(badgedTrayImage(icon, QColor()), icon);
+
+    // The dot's centre sits in the top right corner, in the badge colour.
+    const int diameter = icon.width() / 3;
+    const QPoint centre(icon.width() - diameter / 2 - 2, diameter / 2 + 2);
+    QCOMPARE(badged.pixelColor(centre), red);
+    // The lower left half of the icon is untouched.
+    for (int y = icon.height() / 2; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width() / 2; ++x)
+            QCOMPARE(badged.pixelColor(x, y).rgba(), icon.convertToFormat(badged.format()).pixelColor(x, y).rgba());
+    QVERIFY(badged.save(QCoreApplication::applicationDirPath() + QStringLiteral("/../tray-badge.png")));
 }
 
 QTEST_MAIN(TestSystemTray)

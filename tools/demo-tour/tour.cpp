@@ -97,7 +97,8 @@ void Tour::openDetails() {
 
 void Tour::installToSuccess() {
     beginStep(QStringLiteral("install"));
-    control(QByteArrayLiteral("outcome ") + kInstalledId + " INSTALLED");
+    // The daemon is told to sit on the request, so the tour sets the progress it shows.
+    control(QByteArrayLiteral("stall ") + kInstalledId + " on");
     QQuickItem* details = waitForItem(QStringLiteral("filesetDetailsScreen"));
     QQuickItem* actions = waitForItem(QStringLiteral("action-") + QLatin1String(kInstalledId), details);
     const QString installText = textOf(QStringLiteral("actionButton"), actions);
@@ -112,6 +113,16 @@ void Tour::installToSuccess() {
     });
     screenshot(QStringLiteral("install-requested"));
 
+    control(QByteArrayLiteral("status ") + kInstalledId + " DOWNLOADING");
+    control(QByteArrayLiteral("progress ") + kInstalledId + " 0.42");
+    waitFor(QStringLiteral("the installation's progress"), [&] {
+        return find(QStringLiteral("filesetStatusProgressBar"), details)
+               && find(QStringLiteral("actionProgressBar"), details);
+    });
+    screenshot(QStringLiteral("install-progress"));
+
+    control(QByteArrayLiteral("stall ") + kInstalledId + " off");
+    control(QByteArrayLiteral("status ") + kInstalledId + " INSTALLED");
     waitFor(QStringLiteral("the installation's success message"), [&] {
         const QString message = textOf(QStringLiteral("snackBarText"));
         return message != requestedMessage && message.contains(QLatin1String(kInstalledTitle))

@@ -48,7 +48,8 @@ std::optional<int> parseId(const QString& text) {
 
 const QString kHelp = QStringLiteral(
     "commands: lock|missing|enrolled|connected on|off; drop; flap <ms>|off; listen on|off; "
-    "outcome <revisionId> <STATUS> [error text]; status <revisionId> <STATUS>; notify add <json>; "
+    "outcome <revisionId> <STATUS> [error text]; status <revisionId> <STATUS>; stall <revisionId> on|off; "
+    "progress <revisionId> <0..1>; notify add <json>; "
     "notify expire|withdraw <messageId>; client-status <key> <json value>; "
     "web <endpoint>|* ok|locked|error [detail]|error-html|malformed|not-object|slow <ms>; state; quit");
 
@@ -148,6 +149,23 @@ QString ControlInterface::execute(const QString& line) {
             answer = failure(QStringLiteral("status takes no error text"));
         else
             answer = answerFor(m_device.setFilesetStatus(*revisionId, status));
+    } else if (command == QLatin1String("stall")) {
+        const auto [idText, switchText] = splitWord(arguments);
+        const std::optional<int> revisionId = parseId(idText);
+        const std::optional<bool> on = parseSwitch(switchText);
+        if (!revisionId || !on)
+            answer = failure(QStringLiteral("expected <revisionId> on|off"));
+        else
+            answer = answerFor(m_device.setStalled(*revisionId, *on));
+    } else if (command == QLatin1String("progress")) {
+        const auto [idText, valueText] = splitWord(arguments);
+        const std::optional<int> revisionId = parseId(idText);
+        bool isNumber = false;
+        const double progress = valueText.toDouble(&isNumber);
+        if (!revisionId || !isNumber)
+            answer = failure(QStringLiteral("expected <revisionId> <progress>"));
+        else
+            answer = answerFor(m_device.setFilesetProgress(*revisionId, progress));
     } else if (command == QLatin1String("notify")) {
         answer = executeNotify(arguments);
     } else if (command == QLatin1String("client-status")) {

@@ -78,6 +78,11 @@ QString DeviceSimulator::startAction(FilesetAction action, int revisionId) {
         return QStringLiteral("unknown fileset %1").arg(revisionId);
     if (m_playbacks.contains(revisionId))
         return QStringLiteral("fileset %1 is busy").arg(revisionId);
+    if (m_stalled.contains(revisionId)) {
+        // Taken and dropped, as by a daemon that lost it: no answer, no state change.
+        logLine(QStringLiteral("sim: %1 of fileset %2 dropped (stalled)").arg(actionName(action)).arg(revisionId));
+        return {};
+    }
 
     m_playbacks[revisionId] = Playback{stepsFor(action, revisionId), 0, m_nextPlaybackSerial++};
     logLine(QStringLiteral("sim: %1 of fileset %2 started").arg(actionName(action)).arg(revisionId));
@@ -184,6 +189,32 @@ QString DeviceSimulator::setFilesetStatus(int revisionId, const QString& status)
         return QStringLiteral("unknown status %1").arg(status);
     m_playbacks.erase(revisionId);
     applyStep(revisionId, {status, status == QLatin1String("INSTALLED") ? 1.0 : 0.0, {}});
+    return {};
+}
+
+QString DeviceSimulator::setStalled(int revisionId, bool stalled) {
+    if (filesetIndex(revisionId) < 0)
+        return QStringLiteral("unknown fileset %1").arg(revisionId);
+    if (stalled) {
+        m_stalled.insert(revisionId);
+        m_playbacks.erase(revisionId);
+    } else {
+        m_stalled.remove(revisionId);
+    }
+    return {};
+}
+
+QString DeviceSimulator::setFilesetProgress(int revisionId, double progress) {
+    const qsizetype index = filesetIndex(revisionId);
+    if (index < 0)
+        return QStringLiteral("unknown fileset %1").arg(revisionId);
+    m_playbacks.erase(revisionId);
+    QJsonArray filesets = m_controllerState["fileset"].toArray();
+    QJsonObject fileset = filesets[index].toObject();
+    fileset["progress"] = progress;
+    filesets[index] = fileset;
+    m_controllerState["fileset"] = filesets;
+    emit stateChanged();
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QSet>
 #include <map>
 
 namespace orbidsim {
@@ -30,6 +31,11 @@ public:
     void setStateValue(const QString& key, const QJsonValue& value);
     QString scriptOutcome(int revisionId, const ScriptedOutcome& outcome);
     QString setFilesetStatus(int revisionId, const QString& status);
+    // A stalled fileset gets no further reports: its running action stops where it is, and its
+    // requests are taken and dropped, until the stall is lifted.
+    QString setStalled(int revisionId, bool stalled);
+    // Sets a fileset's progress at once (stops a running action; the status stays).
+    QString setFilesetProgress(int revisionId, double progress);
     // Returns the new notification's id; the message may carry its own "messageId" (any integer,
     // to test the kiosk's range check) and a "jsonMessage" text sent instead of the encoded object.
     qint64 addNotification(QJsonObject message);
@@ -71,6 +77,7 @@ private:
     std::map<int, Playback> m_playbacks;
     quint64 m_nextPlaybackSerial = 0;
     QList<Notification> m_notifications;
+    QSet<int> m_stalled;
     int m_actionDurationMs;
 };
 

@@ -1,5 +1,7 @@
 #include "fileset_installation_status_adjuster.h"
 
+#include <QTimerEvent>
+
 namespace kiosk {
 
 namespace {
@@ -54,6 +56,15 @@ FilesetStatus filesetStatusFromWire(KioskFilesetStatus wireStatus) {
     return FilesetStatus::notInstalled;
 }
 
+FilesetInstallationStatusModel::FilesetInstallationStatusModel(std::chrono::milliseconds stallLimit)
+    : m_stallLimit(stallLimit) {}
+
+std::optional<double> FilesetInstallationStatusModel::shownProgress() const {
+    if (!isPending(m_fields.status) || !m_fields.progress || *m_fields.progress <= 0 || *m_fields.progress >= 1)
+        return std::nullopt;
+    return m_fields.progress;
+}
+
 void FilesetInstallationStatusModel::requestInstallation() {
     request(FilesetStatus::notInstalled, FilesetStatus::pendingInstallation);
 }
@@ -68,16 +79,26 @@ void FilesetInstallationStatusModel::request(FilesetStatus statusBeforeRequest, 
     fields.statusBeforeRequest = statusBeforeRequest;
     fields.status = pendingStatus;
     fields.errorMessage.reset();
+    fields.progress.reset(); // a progress from before the request says nothing about it
+    m_stallTimer.stop();     // every request gets the whole stall limit
     apply(fields);
 }
 
 void FilesetInstallationStatusModel::updateStatus(FilesetStatus newStatus,
-                                                  const std::optional<QString>& errorMessage) {
+                                                  const std::optional<QString>& errorMessage,
+                                                  std::optional<double> progress) {
+    const Report report{newStatus, progress};
+    const bool signOfLife = m_lastReport != report;
+    m_lastReport = report;
+    if (signOfLife && m_stallTimer.isActive())
+        m_stallTimer.stop(); // apply() arms it again while the request stays outstanding
+
     Fields fields = m_fields;
     if (fields.status == FilesetStatus::uninitialized) {
         // The first report after start is taken as it is and never announced.
         fields.status = newStatus;
         fields.errorMessage = errorMessage;
+        fields.progress = isPending(newStatus) ? progress : std::nullopt;
         apply(fields);
         return;
     }
@@ -92,23 +113,33 @@ void FilesetInstallationStatusModel::updateStatus(FilesetStatus newStatus,
              (newStatus == FilesetStatus::installed && requestOutstanding && removalRequested))
         adjusted = FilesetStatus::pendingUninstallation;
 
-    if (adjusted == fields.status || (isPending(adjusted) && !requestOutstanding) ||
-        (fields.status == FilesetStatus::timeout && !requestOutstanding))
+    if (adjusted == fields.status) {
+        // The status stands; only the progress of a fileset in progress moves.
+        fields.progress = isPending(adjusted) ? progress : std::nullopt;
+        apply(fields);
+        return;
+    }
+    // After a timeout the daemon repeating what it said before is no news; anything new it says is
+    // taken, so a late outcome of the timed-out request still reaches the user.
+    if ((isPending(adjusted) && !requestOutstanding) || (fields.status == FilesetStatus::timeout && !signOfLife))
         return;
 
-    const bool wasPending = isPending(fields.status);
+    // A timed-out request is announced by its outcome as if it had still been pending.
+    const FilesetStatus before = fields.status != FilesetStatus::timeout ? fields.status
+                                 : removalRequested                    ? FilesetStatus::pendingUninstallation
+                                                                       : FilesetStatus::pendingInstallation;
     if (adjusted == FilesetStatus::installed || adjusted == FilesetStatus::notInstalled) {
         fields.errorMessage.reset();
-        fields.shouldReport =
-            fields.status == (adjusted == FilesetStatus::installed ? FilesetStatus::pendingInstallation
-                                                                   : FilesetStatus::pendingUninstallation);
+        fields.shouldReport = before == (adjusted == FilesetStatus::installed ? FilesetStatus::pendingInstallation
+                                                                              : FilesetStatus::pendingUninstallation);
         fields.requestTime.reset();
     } else if (isErrorStatus(adjusted)) {
         fields.errorMessage = errorMessage;
-        fields.shouldReport = wasPending;
+        fields.shouldReport = isPending(before);
         fields.requestTime.reset();
     }
     fields.status = adjusted;
+    fields.progress = isPending(adjusted) ? progress : std::nullopt;
     apply(fields);
 }
 
@@ -120,6 +151,7 @@ void FilesetInstallationStatusModel::resetPendingOperation() {
     Fields fields = m_fields;
     fields.status = *fields.statusBeforeRequest;
     fields.requestTime.reset();
+    fields.progress.reset();
     apply(fields);
 }
 
@@ -129,18 +161,50 @@ void FilesetInstallationStatusModel::clearReportStatus() {
     apply(fields);
 }
 
+void FilesetInstallationStatusModel::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_stallTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_stallTimer.stop();
+    if (!m_fields.requestTime)
+        return;
+    Fields fields = m_fields;
+    fields.status = FilesetStatus::timeout;
+    fields.errorMessage.reset();
+    fields.progress.reset();
+    fields.shouldReport = true;
+    fields.requestTime.reset();
+    apply(fields);
+    emit timedOut();
+}
+
 void FilesetInstallationStatusModel::apply(const Fields& fields) {
+    // Armed exactly while a request is outstanding: no timer runs for a settled fileset. Precise,
+    // because a coarse timer may fire up to 5 % early and cut the limit short.
+    if (!fields.requestTime)
+        m_stallTimer.stop();
+    else if (!m_stallTimer.isActive())
+        m_stallTimer.start(int(m_stallLimit.count()), Qt::PreciseTimer, this);
     if (fields == m_fields)
         return;
     m_fields = fields;
     emit changed();
 }
 
+FilesetInstallationStatusAdjuster::FilesetInstallationStatusAdjuster(std::chrono::milliseconds stallLimit,
+                                                                     std::function<void(qint64)> onTimeout)
+    : m_stallLimit(stallLimit), m_onTimeout(std::move(onTimeout)) {}
+
 FilesetInstallationStatusModel&
 FilesetInstallationStatusAdjuster::installationStatus(qint64 filesetRevisionId) {
     auto& tracker = m_trackers[filesetRevisionId];
-    if (!tracker)
-        tracker = std::make_unique<FilesetInstallationStatusModel>();
+    if (!tracker) {
+        tracker = std::make_unique<FilesetInstallationStatusModel>(m_stallLimit);
+        if (m_onTimeout)
+            QObject::connect(tracker.get(), &FilesetInstallationStatusModel::timedOut, tracker.get(),
+                             [this, filesetRevisionId] { m_onTimeout(filesetRevisionId); });
+    }
     return *tracker;
 }
 

@@ -4,20 +4,24 @@
 //
 //   FilesetInstallationStatusAdjuster adjuster;                       // owned by the session
 //   FilesetInstallationStatusModel& tracker = adjuster.installationStatus(revisionId);
-//   tracker.updateStatus(filesetStatusFromWire(wireStatus), errorMessage); // every daemon report
+//   tracker.updateStatus(filesetStatusFromWire(wireStatus), errorMessage, progress); // every daemon report
 //   tracker.requestInstallation();                                    // after the request went out
 //   if (tracker.shouldReport()) { ...announce...; tracker.clearReportStatus(); }
 //   QObject::connect(&tracker, &FilesetInstallationStatusModel::changed, screen, ...);
 //
 // The tracker keeps a fileset in progress until the daemon really reports the outcome of the kiosk's
-// own request, and remembers that a finished request still has to be announced.
+// own request, and remembers that a finished request still has to be announced. A request whose
+// fileset gets no report that changes its status or progress for the stall limit ends in timeout.
 
 #include "api/desktop/orbid_protocol_types.h"
 #include "models/fileset_status.h"
 
+#include <QBasicTimer>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,9 +30,15 @@ namespace kiosk {
 
 FilesetStatus filesetStatusFromWire(KioskFilesetStatus wireStatus);
 
+// How long a request may go without a daemon report that changes its fileset's status or progress
+// before it counts as lost. Not a user setting; tests give the session a shorter one.
+inline constexpr std::chrono::milliseconds defaultRequestStallLimit = std::chrono::minutes(30);
+
 class FilesetInstallationStatusModel : public QObject {
     Q_OBJECT
 public:
+    explicit FilesetInstallationStatusModel(std::chrono::milliseconds stallLimit = defaultRequestStallLimit);
+
     // UTC; present exactly while a request of the kiosk is outstanding.
     const std::optional<QDateTime>& requestTime() const { return m_fields.requestTime; }
     // notInstalled after an installation request, installed after a removal request.
@@ -38,17 +48,28 @@ public:
     bool shouldReport() const { return m_fields.shouldReport; }
     bool isError() const { return isErrorStatus(m_fields.status); }
     bool isInstallError() const { return isInstallErrorStatus(m_fields.status); }
+    // The daemon's last progress report (0 to 1) while the fileset is in progress.
+    std::optional<double> progress() const { return m_fields.progress; }
+    // The progress worth showing: in progress, and strictly between 0 and 1.
+    std::optional<double> shownProgress() const;
 
     void requestInstallation();
     void requestUninstallation();
     // Takes a status reported by the daemon, smoothed against the outstanding request.
-    void updateStatus(FilesetStatus newStatus, const std::optional<QString>& errorMessage);
+    // A report that changes the fileset's status or progress counts as a sign of life of the request.
+    void updateStatus(FilesetStatus newStatus, const std::optional<QString>& errorMessage,
+                      std::optional<double> progress = std::nullopt);
     // Ends an outstanding request silently, as when the connection to the daemon is lost.
     void resetPendingOperation();
     void clearReportStatus();
 
 signals:
     void changed();
+    // The outstanding request went the stall limit without a sign of life and ended in timeout.
+    void timedOut();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     struct Fields {
@@ -57,23 +78,42 @@ private:
         std::optional<QString> errorMessage;
         FilesetStatus status = FilesetStatus::uninitialized;
         bool shouldReport = false;
+        std::optional<double> progress;
 
         bool operator==(const Fields&) const = default;
     };
+    // What the daemon said last, before smoothing: tells a sign of life from a repeated report.
+    struct Report {
+        FilesetStatus status;
+        std::optional<double> progress;
+
+        bool operator==(const Report&) const = default;
+    };
 
     void request(FilesetStatus statusBeforeRequest, FilesetStatus pendingStatus);
-    // Makes `fields` current and emits changed() when they differ from the current ones.
+    // Makes `fields` current, runs the stall watchdog exactly while a request is outstanding, and
+    // emits changed() when the fields differ from the current ones.
     void apply(const Fields& fields);
 
+    const std::chrono::milliseconds m_stallLimit;
     Fields m_fields;
+    std::optional<Report> m_lastReport;
+    // One timer per outstanding request, armed at the request and at every sign of life.
+    QBasicTimer m_stallTimer;
 };
 
 class FilesetInstallationStatusAdjuster {
 public:
+    // onTimeout is told the revision id of every request that ends in timeout.
+    explicit FilesetInstallationStatusAdjuster(std::chrono::milliseconds stallLimit = defaultRequestStallLimit,
+                                               std::function<void(qint64)> onTimeout = {});
+
     // The revision's tracker, created (uninitialized) on first use; trackers are never removed.
     FilesetInstallationStatusModel& installationStatus(qint64 filesetRevisionId);
 
 private:
+    const std::chrono::milliseconds m_stallLimit;
+    std::function<void(qint64)> m_onTimeout;
     std::map<qint64, std::unique_ptr<FilesetInstallationStatusModel>> m_trackers;
 };
 

@@ -1,6 +1,7 @@
 #include "fileset_status.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kiosk {
 
@@ -10,6 +11,10 @@ bool isInstallErrorStatus(FilesetStatus status) {
 
 bool isErrorStatus(FilesetStatus status) {
     return std::ranges::find(allErrorStatuses, status) != allErrorStatuses.end();
+}
+
+int progressPercent(double progress) {
+    return std::clamp(int(std::lround(progress * 100)), 0, 99);
 }
 
 QString toString(FilesetStatus status) {

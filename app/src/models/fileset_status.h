@@ -61,4 +61,8 @@ bool isErrorStatus(FilesetStatus status);
 
 QString toString(FilesetStatus status);
 
+// The whole percent shown for a daemon progress between 0 and 1: rounded, and never 100 while the
+// request still runs.
+int progressPercent(double progress);
+
 } // namespace kiosk

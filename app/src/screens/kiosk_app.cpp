@@ -3,6 +3,7 @@
 #include "data/default_ui_settings.h"
 #include "services/tray/system_tray_facility.h"
 #include "themes/qml/theme_object.h"
+#include "widgets/notifications/request_outcome_notifier.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -28,8 +29,19 @@ KioskAppState::~KioskAppState() = default;
 void KioskAppState::setWindow(QQuickWindow* window) {
     if (window == m_window)
         return;
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
     m_window = window;
     m_windowManager = std::make_unique<DesktopWindowManager>(window);
+    if (window) {
+        // Opening the window shows the user the outcome that the tray's failure mark stood for.
+        connect(window, &QWindow::visibilityChanged, this, [this](QWindow::Visibility visibility) {
+            if (visibility != QWindow::Hidden && visibility != QWindow::Minimized)
+                m_tray.clearUnseenFailure();
+        });
+    }
+    if (qmlEngine(this))
+        RequestOutcomeNotifier::of(this).attach(this);
     emit windowChanged();
 }
 

@@ -11,6 +11,7 @@
 #include "services/tray/desktop_system_tray.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
@@ -49,7 +50,7 @@ signals:
     void uiSettingsChanged();
 
 private:
-    QQuickWindow* m_window = nullptr;
+    QPointer<QQuickWindow> m_window;
     std::unique_ptr<DesktopWindowManager> m_windowManager;
     DesktopSystemTray m_tray;
     UiSettingsModel m_uiSettings;

@@ -40,6 +40,8 @@ const NamedText kPlainTexts[] = {
     {"moreOptions", &Translate::moreOptions},
     {"requesting", &Translate::requesting},
     {"requested", &Translate::requested},
+    {"installationProgress", &Translate::installationProgress},
+    {"uninstallationProgress", &Translate::uninstallationProgress},
     {"uninstalling", &Translate::uninstalling},
     {"installationSuccessfullyRequested", &Translate::installationSuccessfullyRequested},
     {"uninstallationSuccessfullyRequested", &Translate::uninstallationSuccessfullyRequested},

@@ -68,7 +68,9 @@ struct OrbidServerApi::Connection {
 OrbidServerApi::OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& configurationService,
                                OrbidSessionTiming timing)
     : m_configurationService(configurationService), m_timing(timing),
-      m_log(getPrefixLogger(QStringLiteral("[ORBID] "))), m_pendingRequests(timing.responseTimeLimit) {}
+      m_log(getPrefixLogger(QStringLiteral("[ORBID] "))),
+      m_statusAdjuster(timing.requestStallLimit, [this](qint64 filesetId) { onRequestTimedOut(filesetId); }),
+      m_pendingRequests(timing.responseTimeLimit) {}
 
 OrbidServerApi::~OrbidServerApi() {
     // The connection loop ends here, while the members it uses still exist: a connect attempt
@@ -370,7 +372,15 @@ void OrbidServerApi::_updateStatus(const KioskFileset& fileset) {
         installFileset(fileset.filesetRevisionId);
         newStatus = FilesetStatus::pendingInstallation;
     }
-    model.updateStatus(newStatus, fileset.errorMessage);
+    model.updateStatus(newStatus, fileset.errorMessage, fileset.progress);
+}
+
+void OrbidServerApi::onRequestTimedOut(qint64 filesetId) {
+    m_log.w(QStringLiteral("No news from orbid about the request for fileset %1 for %2 s: it timed out")
+                .arg(filesetId)
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(m_timing.requestStallLimit).count()));
+    // The screens reload and announce the timeout like any other outcome.
+    addToStreamIfListening(ServerUpdate::appList);
 }
 
 // ---- outgoing messages ----

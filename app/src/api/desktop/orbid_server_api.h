@@ -53,6 +53,8 @@ public:
 struct OrbidSessionTiming {
     std::chrono::milliseconds reconnectDelay = std::chrono::seconds(3);
     std::chrono::milliseconds responseTimeLimit = PendingRequests::defaultResponseTimeLimit;
+    // An install, reinstall or uninstall request without a sign of life for this long ends in timeout.
+    std::chrono::milliseconds requestStallLimit = defaultRequestStallLimit;
 };
 
 class OrbidServerApi : public ServerApi, private OrbidMessageSink {
@@ -137,6 +139,7 @@ private:
     void handleMessage(const MsgWrapper& message);
     void _handleControllerState(ControllerState state);
     void _updateStatus(const KioskFileset& fileset);
+    void onRequestTimedOut(qint64 filesetId);
     void storeFileset(const KioskFileset& fileset);
     void addToStreamIfListening(ServerUpdate update) { emit onUpdate(update); }
 

@@ -33,6 +33,7 @@ Flickable {
             visible: view.detailsState.statusKind.length > 0
             kind: view.detailsState.statusKind
             text: view.detailsState.statusText
+            progress: view.detailsState.statusProgress
         }
 
         FilesetDescription {

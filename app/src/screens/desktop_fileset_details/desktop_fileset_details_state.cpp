@@ -164,12 +164,18 @@ QString DesktopFilesetDetailsState::statusKind() const {
         return QStringLiteral("failure");
     case FilesetStatusDisplay::Kind::installed:
         return QStringLiteral("installed");
+    case FilesetStatusDisplay::Kind::progress:
+        return QStringLiteral("progress");
     }
     Q_UNREACHABLE();
 }
 
 QString DesktopFilesetDetailsState::statusText() const {
     return m_details ? filesetStatusDisplay(*m_details).text : QString();
+}
+
+int DesktopFilesetDetailsState::statusProgress() const {
+    return m_details ? filesetStatusDisplay(*m_details).progressPercent.value_or(-1) : -1;
 }
 
 bool DesktopFilesetDetailsState::hasDescription() const {

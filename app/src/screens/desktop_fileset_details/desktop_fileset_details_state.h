@@ -42,9 +42,11 @@ class DesktopFilesetDetailsState : public QObject, public QQmlParserStatus {
     // "soft", "hard" or "" (no restart).
     Q_PROPERTY(QString rebootMode READ rebootMode NOTIFY detailsChanged)
     Q_PROPERTY(QString rebootText READ rebootText NOTIFY detailsChanged)
-    // "dependencyProblem", "failure", "installed" or "" (no status box).
+    // "dependencyProblem", "failure", "installed", "progress" or "" (no status box).
     Q_PROPERTY(QString statusKind READ statusKind NOTIFY detailsChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY detailsChanged)
+    // 0 to 99 with the kind "progress", otherwise -1.
+    Q_PROPERTY(int statusProgress READ statusProgress NOTIFY detailsChanged)
     Q_PROPERTY(bool hasDescription READ hasDescription NOTIFY detailsChanged)
     Q_PROPERTY(bool descriptionIsHtml READ descriptionIsHtml NOTIFY detailsChanged)
     Q_PROPERTY(bool descriptionIsLong READ descriptionIsLong NOTIFY detailsChanged)
@@ -78,6 +80,7 @@ public:
     QString rebootText() const;
     QString statusKind() const;
     QString statusText() const;
+    int statusProgress() const;
     bool hasDescription() const;
     bool descriptionIsHtml() const;
     bool descriptionIsLong() const;

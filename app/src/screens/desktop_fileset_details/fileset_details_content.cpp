@@ -64,6 +64,10 @@ FilesetStatusDisplay filesetStatusDisplay(const FilesetModelBase& fileset) {
     }
     if (status == FilesetStatus::installed)
         return {Kind::installed, translate().installed()};
+    if (const std::optional<double> progress = fileset.statusModel().shownProgress()) {
+        const int percent = progressPercent(*progress);
+        return {Kind::progress, translate().progressPercent(percent), percent};
+    }
     return {};
 }
 

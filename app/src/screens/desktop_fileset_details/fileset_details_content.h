@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 namespace kiosk {
 
@@ -56,10 +57,12 @@ QString formatReleaseDate(const QDateTime& releaseDate);
 
 // The status box under the header.
 struct FilesetStatusDisplay {
-    enum class Kind { none, dependencyProblem, failure, installed };
+    // progress: a running request whose progress the daemon reports; text is the percentage.
+    enum class Kind { none, dependencyProblem, failure, installed, progress };
 
     Kind kind = Kind::none;
     QString text;
+    std::optional<int> progressPercent;
 
     bool operator==(const FilesetStatusDisplay&) const = default;
 };

@@ -38,6 +38,18 @@ bool trayIconWanted(const std::optional<ControllerState>& state, bool hasFileset
     return hasFilesets || deviceLocked || missing;
 }
 
+TrayActivity trayActivity(const QList<FilesetModel>& filesets) {
+    TrayActivity activity;
+    for (const FilesetModel& fileset : filesets) {
+        const FilesetStatus status = fileset.status();
+        if (status == FilesetStatus::pendingInstallation || status == FilesetStatus::pendingUninstallation)
+            ++activity.runningRequests;
+        else if (fileset.type() == FilesetType::update && status != FilesetStatus::installed)
+            ++activity.updatesAvailable;
+    }
+    return activity;
+}
+
 bool SplitPaneSizes::layout(qreal windowWidth) {
     // A page not laid out yet has no width to share out.
     if (windowWidth <= 0 || m_lastWindowWidth == windowWidth)
@@ -72,6 +84,8 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent)
     // Every change of the search text or a filter re-renders; nothing is reloaded.
     m_searchAndFilter.addSubscriber(this, [this] { emit filtersChanged(); });
     m_categoryTree.setOnToggle([this] { syncHorizontalScrollWidth(); });
+    // A request's status changes without a reload (the list follows each tracker); so does the tray.
+    connect(&m_filesetList, &QAbstractItemModel::dataChanged, this, &DesktopHomeScreenState::updateTrayActivity);
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState() {
@@ -249,6 +263,14 @@ void DesktopHomeScreenState::updateTrayIcon() {
     OrbidServerApi& api = session();
     const bool wanted = trayIconWanted(api.controllerState(), !filesets().isEmpty(), api.deviceLockedState()->locked);
     m_appState->tray().setVisible(wanted);
+    updateTrayActivity();
+}
+
+void DesktopHomeScreenState::updateTrayActivity() {
+    if (!m_appState)
+        return;
+    const TrayActivity activity = trayActivity(filesets());
+    m_appState->tray().setActivity(activity.runningRequests, activity.updatesAvailable);
 }
 
 void DesktopHomeScreenState::setLoading(bool loading) {

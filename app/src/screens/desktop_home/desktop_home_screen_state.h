@@ -36,6 +36,15 @@ namespace kiosk {
 // report.
 bool trayIconWanted(const std::optional<ControllerState>& state, bool hasFilesets, bool deviceLocked);
 
+// What the tray tells of a loaded catalogue: requests in progress, and updates still to install.
+struct TrayActivity {
+    int runningRequests = 0;
+    int updatesAvailable = 0;
+
+    bool operator==(const TrayActivity&) const = default;
+};
+TrayActivity trayActivity(const QList<FilesetModel>& filesets);
+
 // The sizes of the split view's two panes, kept in proportion to the window width.
 class SplitPaneSizes {
 public:
@@ -168,6 +177,7 @@ private:
     void hideLockedModal();
     void reportFilesetStatuses();
     void updateTrayIcon();
+    void updateTrayActivity();
     // The root's current window wrapper (it changes with the window); none before the root is known.
     DesktopWindowManager* windowManager() const;
     void setLoading(bool loading);

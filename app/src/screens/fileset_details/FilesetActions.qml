@@ -80,4 +80,39 @@ Item {
         onActivated: actionsState.press()
         onSplitActionChosen: index => actionsState.pressSplitAction(index)
     }
+
+    ProgressBar {
+        id: progressBar
+        // The daemon's progress of the running request, along the bottom edge of the button.
+        objectName: "actionProgressBar"
+        visible: actionsState.controlKind === "button" && actionsState.progressPercent >= 0
+        anchors.left: button.left
+        anchors.right: button.right
+        anchors.bottom: button.bottom
+        anchors.leftMargin: Theme.raisedButtonRadius
+        anchors.rightMargin: Theme.raisedButtonRadius
+        anchors.bottomMargin: 2
+        height: 3
+        from: 0
+        to: 100
+        value: Math.max(0, actionsState.progressPercent)
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: actionsState.progressName
+        // Qt Quick 6.4 offers a progress bar no accessible value: the percentage is its description.
+        Accessible.description: actionsState.progressText
+
+        background: Rectangle {
+            radius: 1.5
+            color: Theme.colors.secondary
+            opacity: 0.3
+        }
+        contentItem: Item {
+            Rectangle {
+                width: parent.width * progressBar.visualPosition
+                height: parent.height
+                radius: 1.5
+                color: Theme.colors.primary
+            }
+        }
+    }
 }

@@ -63,15 +63,22 @@ FilesetActionControl filesetActionControl(FilesetStatus status, const FilesetMod
         control.isSecondary = true;
         return control;
     case FilesetStatus::pendingInstallation:
+    case FilesetStatus::pendingUninstallation: {
+        const bool installing = status == FilesetStatus::pendingInstallation;
         control.kind = Kind::button;
-        control.model.text = texts.requested();
-        control.isSecondary = true;
-        control.splitActions = getSplitActions(status, fileset, options.showSplitActions);
+        // The daemon's progress belongs to the shared status; the control's own pending status after
+        // a request shows it as soon as the daemon reports one.
+        if (const std::optional<double> progress = fileset.statusModel().shownProgress())
+            control.progressPercent = progressPercent(*progress);
+        control.model.text = !control.progressPercent ? (installing ? texts.requested() : texts.uninstalling())
+                             : installing ? texts.requestedWithProgress(*control.progressPercent)
+                                          : texts.uninstallingWithProgress(*control.progressPercent);
+        if (installing) {
+            control.isSecondary = true;
+            control.splitActions = getSplitActions(status, fileset, options.showSplitActions);
+        }
         return control;
-    case FilesetStatus::pendingUninstallation:
-        control.kind = Kind::button;
-        control.model.text = texts.uninstalling();
-        return control;
+    }
     default: // not installed, and every failure
         control.kind = Kind::button;
         if (!connected || fileset.installability() == FilesetInstallability::installable)
@@ -157,6 +164,15 @@ QVariantList FilesetActionsState::splitActionsForQml() const {
     for (const SplitButtonModel& action : m_control.splitActions)
         actions.append(QVariantMap{{QStringLiteral("text"), action.text}, {QStringLiteral("icon"), action.icon}});
     return actions;
+}
+
+QString FilesetActionsState::progressName() const {
+    return m_status == FilesetStatus::pendingUninstallation ? translate().uninstallationProgress()
+                                                            : translate().installationProgress();
+}
+
+QString FilesetActionsState::progressText() const {
+    return m_control.progressPercent ? translate().progressPercent(*m_control.progressPercent) : QString();
 }
 
 void FilesetActionsState::componentComplete() {

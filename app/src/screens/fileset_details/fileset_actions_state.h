@@ -61,6 +61,8 @@ struct FilesetActionControl {
     Press onPressed = Press::none; // none: a disabled button
     bool isSecondary = false;
     QList<SplitButtonModel> splitActions;
+    // The daemon's progress of the running request, as a percentage for the bar under the button.
+    std::optional<int> progressPercent;
 
     bool enabled() const { return onPressed != Press::none; }
     bool operator==(const FilesetActionControl&) const = default;
@@ -100,6 +102,12 @@ class FilesetActionsState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isSecondary READ isSecondary NOTIFY controlChanged)
     // [{text, icon}] in menu order; empty: a plain button.
     Q_PROPERTY(QVariantList splitActions READ splitActionsForQml NOTIFY controlChanged)
+    // 0 to 99 while a running request reports progress; -1 otherwise (no bar).
+    Q_PROPERTY(int progressPercent READ progressPercentForQml NOTIFY controlChanged)
+    // The bar's accessible name ("Installation progress" or "Uninstallation progress") and the
+    // percentage as read out ("42 %").
+    Q_PROPERTY(QString progressName READ progressName NOTIFY controlChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY controlChanged)
 
 public:
     explicit FilesetActionsState(QObject* parent = nullptr);
@@ -125,6 +133,9 @@ public:
     bool enabled() const { return m_control.enabled(); }
     bool isSecondary() const { return m_control.isSecondary; }
     QVariantList splitActionsForQml() const;
+    int progressPercentForQml() const { return m_control.progressPercent.value_or(-1); }
+    QString progressName() const;
+    QString progressText() const;
 
     // The main button (after the connection check).
     Q_INVOKABLE void press();

@@ -4,6 +4,7 @@
 #include "api/server_api_exception.h"
 #include "services/registry/service_registry.h"
 #include "widgets/notices/open_dialog.h"
+#include "widgets/notifications/request_outcome_notifier.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoro/QCoroTask>
@@ -97,15 +98,26 @@ QCoro::Task<> openFailureDialog(const QObject* context, QByteArray typeName, QVa
 void reportFilesetStatus(const QObject* context, const FilesetModelBase& model) {
     const FilesetStatusAnnouncement announcement = takeFilesetStatusAnnouncement(model);
     using Kind = FilesetStatusAnnouncement::Kind;
-    switch (announcement.kind) {
-    case Kind::nothing:
+    if (announcement.kind == Kind::nothing)
         return;
+    RequestOutcomeNotifier& notifier = RequestOutcomeNotifier::of(context);
+    switch (announcement.kind) {
     case Kind::successMessage:
-        showSnackBar(context, announcement.text, SnackBarType::success);
+        // A hidden window's snack bar would go unseen: the desktop notification takes its place.
+        if (!notifier.notifyIfHidden(context, model, announcement.text, false))
+            showSnackBar(context, announcement.text, SnackBarType::success);
         return;
     case Kind::errorMessage:
-        showSnackBar(context, announcement.text, SnackBarType::error);
+        if (!notifier.notifyIfHidden(context, model, announcement.text, true))
+            showSnackBar(context, announcement.text, SnackBarType::error);
         return;
+    default:
+        break;
+    }
+    // The dialogs wait for the user in any case; a hidden window also tells the outcome through a
+    // notification carrying the dialog's explanation.
+    notifier.notifyIfHidden(context, model, getErrorMessage(model).value_or(FailureMessage()).description, true);
+    switch (announcement.kind) {
     case Kind::installationFailedDialog: {
         QVariantMap properties = dialogProperties(model);
         properties.insert(QStringLiteral("showErrorLabel"), model.status() != FilesetStatus::installationError);
@@ -116,6 +128,8 @@ void reportFilesetStatus(const QObject* context, const FilesetModelBase& model) 
     }
     case Kind::licenceNeededDialog:
         openFailureDialog(context, "VppLicenseNeededModal", dialogProperties(model), std::nullopt);
+        return;
+    default:
         return;
     }
 }

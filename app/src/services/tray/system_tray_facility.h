@@ -19,8 +19,10 @@ public:
     explicit SystemTrayFacility(QObject* parent = nullptr);
     ~SystemTrayFacility() override;
 
-    void createTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode) override;
-    void updateTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode) override;
+    void createTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode,
+                    const QColor& badge) override;
+    void updateTray(const QString& trayId, const QImage& image, const QString& tooltip, bool templateMode,
+                    const QColor& badge) override;
     void removeTray(const QString& trayId) override;
 
 private:
@@ -30,5 +32,9 @@ private:
 
 // The icon in one colour: every pixel takes colour, with the icon's own alpha.
 QImage templateTrayImage(const QImage& icon, const QColor& colour);
+
+// The icon with a dot of this colour over its top right corner (a third of its width, with a thin
+// transparent ring that keeps it apart from the icon); the icon itself when the colour is invalid.
+QImage badgedTrayImage(const QImage& icon, const QColor& badge);
 
 } // namespace kiosk

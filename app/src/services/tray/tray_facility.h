@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -18,11 +19,12 @@ public:
     using QObject::QObject;
 
     // In template mode the icon is drawn in the tray's own text colour, its alpha channel the
-    // mask; otherwise it keeps its colours.
+    // mask; otherwise it keeps its colours. A valid badge colour adds a dot of that colour over the
+    // icon's top right corner, drawn after the template colouring.
     virtual void createTray(const QString& trayId, const QImage& image, const QString& tooltip,
-                            bool templateMode) = 0;
+                            bool templateMode, const QColor& badge) = 0;
     virtual void updateTray(const QString& trayId, const QImage& image, const QString& tooltip,
-                            bool templateMode) = 0;
+                            bool templateMode, const QColor& badge) = 0;
     virtual void removeTray(const QString& trayId) = 0;
 
 signals:

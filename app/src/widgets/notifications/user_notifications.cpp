@@ -1,6 +1,7 @@
 #include "widgets/notifications/user_notifications.h"
 
 #include "api/server_api_exception.h"
+#include "screens/navigation_utils.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
@@ -122,8 +123,9 @@ QCoro::Task<> UserNotifications::_updateUserNotifications() {
     if (!self)
         co_return;
     for (int id : active) {
-        // Expired, acknowledged elsewhere or withdrawn by the administrator.
-        if (!pendingNotification(id)) {
+        // Expired, acknowledged elsewhere or withdrawn by the administrator. The outcomes of the
+        // user's own requests are not the daemon's to withdraw.
+        if (!pendingNotification(id) && !filesetOfRequestOutcomeNotification(id)) {
             co_await desktop.cancelNotification(id);
             if (!self)
                 co_return;
@@ -144,7 +146,27 @@ QCoro::Task<> UserNotifications::_updateUserNotifications() {
 }
 
 void UserNotifications::onNotificationClicked(const NotificationResponseModel& response) {
-    handleClick(response.id);
+    if (const std::optional<qint64> filesetId = filesetOfRequestOutcomeNotification(response.id))
+        showFilesetDetails(*filesetId);
+    else
+        handleClick(response.id);
+}
+
+QCoro::Task<> UserNotifications::showFilesetDetails(qint64 filesetId) {
+    QPointer<UserNotifications> self(this);
+    if (const QPointer<DesktopWindowManager> windowManager = m_home.windowManager ? m_home.windowManager() : nullptr) {
+        co_await windowManager->show();
+        if (windowManager)
+            co_await windowManager->focus();
+    }
+    if (!self || !m_screen)
+        co_return;
+    Navigator& navigator = Navigator::of(m_screen);
+    navigator.redirectToHomeScreen();
+    // A locked device keeps its dialog on top; the fileset's page opens only above the home page.
+    if (navigator.depth() > 1)
+        co_return;
+    co_await HomeScreenUtils::pushDetailPage(m_screen, filesetId);
 }
 
 QCoro::Task<> UserNotifications::handleClick(int id) {

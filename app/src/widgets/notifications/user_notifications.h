@@ -49,7 +49,8 @@ public:
     // One refresh: fetch, drop what is invalid or expired, withdraw and post desktop notifications.
     QCoro::Task<> _updateUserNotifications();
 
-    // The user clicked the desktop notification with this id.
+    // The user clicked the desktop notification with this id: an administrator's notification opens
+    // its dialog, the outcome of a request the fileset's details page.
     void onNotificationClicked(const NotificationResponseModel& response);
 
     // The valid notifications of the last refresh by message id, in the daemon's order, less those
@@ -63,6 +64,7 @@ public:
 private:
     QCoro::Task<> runUpdates();
     QCoro::Task<> handleClick(int id);
+    QCoro::Task<> showFilesetDetails(qint64 filesetId);
     QCoro::Task<> acknowledge(int id);
     std::optional<NotificationModel> pendingNotification(int id) const;
     void removePending(int id);
