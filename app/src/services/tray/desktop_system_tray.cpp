@@ -76,7 +76,8 @@ void DesktopSystemTray::updateTrayIcon() {
         return;
     QColor badgeColour;
     if (const TrayBadge shown = badge(); shown != TrayBadge::none) {
-        const ColorScheme& scheme = LightTheme(m_uiSettings->primaryColor).theme().colorScheme;
+        const LightTheme theme(m_uiSettings->primaryColor);
+        const ColorScheme& scheme = theme.theme().colorScheme;
         badgeColour = shown == TrayBadge::unseenFailure ? scheme.error : scheme.primary;
     }
     // Template mode follows the settings on every request, also on updates, so a colour icon
