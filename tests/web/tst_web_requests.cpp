@@ -16,6 +16,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace kiosk;
@@ -229,6 +232,7 @@ private slots:
     void redirectsAreFollowedUpToFive();
     void deviceIdStaysOnePathSegment_data();
     void deviceIdStaysOnePathSegment();
+    void serverWithoutSecureRenegotiationIsReached();
 
     void informationScreenModelFromJson_data();
     void informationScreenModelFromJson();
@@ -638,6 +642,40 @@ void TestWebRequests::deviceIdStaysOnePathSegment() {
         QVERIFY(invites->value->invitations.isEmpty());
         QVERIFY(fixture.requests.isEmpty());
     }
+}
+
+void TestWebRequests::serverWithoutSecureRenegotiationIsReached() {
+    // Older management servers speak TLS 1.2 without the secure renegotiation extension, which
+    // OpenSSL clients refuse unless told otherwise. GnuTLS's test server can play such a server;
+    // it answers every request with an HTML page, so a request that got through the handshake ends
+    // as an unreadable answer, not as a network failure.
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("gnutls-serv"));
+    if (program.isEmpty())
+        QSKIP("gnutls-serv (package gnutls-bin) is not installed");
+    QTcpServer portFinder;
+    QVERIFY(portFinder.listen(QHostAddress::LocalHost));
+    const quint16 port = portFinder.serverPort();
+    portFinder.close();
+    const QString directory = certificatesDirectory() + QLatin1Char('/');
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(program, {"--http", "--port", QString::number(port), "--x509certfile", directory + "server.pem",
+                           "--x509keyfile", directory + "server.key", "--x509cafile", directory + "ca.pem",
+                           "--require-client-cert", "--priority", "NORMAL:-VERS-TLS1.3:%DISABLE_SAFE_RENEGOTIATION"});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT([port] {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, port);
+        return probe.waitForConnected(200);
+    }(), 10000);
+
+    WebFixture fixture;
+    fixture.sendState(stateFor(port));
+    fixture.sendSecurity(identity(QStringLiteral("client")));
+    const auto pending = finish(fixture.api->getVppInvites());
+    QCOMPARE(pending->failureType(), QStringLiteral("ServerApiBadFormatException"));
+    server.kill();
+    server.waitForFinished();
 }
 
 void TestWebRequests::informationScreenModelFromJson_data() {
