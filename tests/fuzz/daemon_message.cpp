@@ -12,10 +12,13 @@ namespace {
 
 using namespace kiosk;
 
-// The bodies the kiosk only receives are not written back.
+// What a message reads as once written: the bodies the kiosk only receives are not written, and a
+// tracking state text outside the map (no value) is written as null, which reads as untracked.
 MsgWrapper asWritten(MsgWrapper message) {
     message.getUserNotificationsResp.reset();
     message.clientStatusResp.reset();
+    if (message.controllerState && !message.controllerState->trackingState)
+        message.controllerState->trackingState = TrackingState::untracked;
     return message;
 }
 
@@ -62,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         kiosk::fuzz::fuzzFailure("an encoded message does not decode", error.toString().toUtf8() + '\n' + encoded);
     }
     if (!(again == asWritten(decoded)))
-        kiosk::fuzz::fuzzFailure("decode, encode, decode changes the message", encoded);
+        kiosk::fuzz::fuzzFailure("decode, encode, decode changes the message",
+                                 "encoded:\n" + encoded + "\nencoded again:\n" + asWritten(again).toJsonText());
     return 0;
 }
