@@ -312,8 +312,11 @@ private slots:
 
     void peerClosingDuringFlushFailsTheSend() {
         Connection connection;
+        // The peer takes in no more than this, so the system buffers fill and the flush cannot
+        // finish, however fast or slow this machine runs.
+        connection.server->setReadBufferSize(64 * 1024);
         FrameWriter writer(*connection.client);
-        // Far more than the system buffers, and the peer never reads: the flush cannot finish.
+        // Far more than the system buffers.
         const MsgWrapper big = notificationsRequest(QString(64'000'000, u'a'));
         QCoro::Task<QString> sending = failureOf(writer.send(big));
         QTimer::singleShot(200, connection.server, [&] { connection.server->abort(); });
