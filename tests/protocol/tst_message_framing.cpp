@@ -312,10 +312,14 @@ private slots:
 
     void peerClosingDuringFlushFailsTheSend() {
         Connection connection;
+        // Small buffers on both sides and a peer that takes in no more than its buffer: the flush
+        // cannot finish, however fast or slow this machine runs (left to themselves, the system's
+        // buffers on the loopback grow to tens of megabytes, and Qt reads without limit).
+        connection.server->setReadBufferSize(64 * 1024);
+        connection.server->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 64 * 1024);
+        connection.client->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
         FrameWriter writer(*connection.client);
-        // Far more than the system buffers, and the peer never reads: the flush cannot finish.
-        // Qt's socket would otherwise drain the kernel buffers into its own unlimited one.
-        connection.server->setReadBufferSize(4096);
+        // Far more than those buffers.
         const MsgWrapper big = notificationsRequest(QString(64'000'000, u'a'));
         QCoro::Task<QString> sending = failureOf(writer.send(big));
         QTimer::singleShot(200, connection.server, [&] { connection.server->abort(); });

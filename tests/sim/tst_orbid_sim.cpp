@@ -93,6 +93,14 @@ public:
         return m_socket.state() == QAbstractSocket::UnconnectedState || m_socket.waitForDisconnected(5000);
     }
 
+    // The raw bytes received until count have come, the peer closed or 5 seconds passed in silence.
+    QByteArray rawBytes(qsizetype count) {
+        while (m_buffer.size() < count && connected() && m_socket.waitForReadyRead(5000))
+            m_buffer += m_socket.readAll();
+        m_buffer += m_socket.readAll();
+        return m_buffer;
+    }
+
 private:
     QTcpSocket m_socket;
     QByteArray m_buffer;
@@ -122,7 +130,10 @@ private slots:
     void deviceSwitchesReachControllerState();
     void notificationsAddListAndAcknowledge();
     void dropClosesKioskConnection();
+    void flapDropsRepeatedlyUntilOff_data();
     void flapDropsRepeatedlyUntilOff();
+    void peerModeAnswersNewConnections_data();
+    void peerModeAnswersNewConnections();
     void listenOffRefusesConnections();
     void controlRejectsMalformedCommands_data();
     void controlRejectsMalformedCommands();
@@ -381,10 +392,17 @@ void TestOrbidSim::dropClosesKioskConnection() {
     QVERIFY(!again.nextOfType(QStringLiteral("controllerState")).isEmpty());
 }
 
+void TestOrbidSim::flapDropsRepeatedlyUntilOff_data() {
+    QTest::addColumn<QString>("interval");
+    QTest::newRow("fixed") << "100";
+    QTest::newRow("range") << "100-300";
+}
+
 void TestOrbidSim::flapDropsRepeatedlyUntilOff() {
+    QFETCH(QString, interval);
     const auto sim = startWithFixture();
     QVERIFY(sim->started());
-    QCOMPARE(sim->command(QStringLiteral("flap 100")), QStringLiteral("ok"));
+    QCOMPARE(sim->command(QStringLiteral("flap ") + interval), QStringLiteral("ok"));
     for (int round = 0; round < 2; ++round) {
         KioskClient kiosk(sim->kioskPort);
         QVERIFY(kiosk.waitForDisconnected());
@@ -394,6 +412,39 @@ void TestOrbidSim::flapDropsRepeatedlyUntilOff() {
     QVERIFY(!kiosk.nextOfType(QStringLiteral("security")).isEmpty());
     QTest::qWait(400);
     QVERIFY(kiosk.connected());
+}
+
+void TestOrbidSim::peerModeAnswersNewConnections_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("accept and close") << "accept-close" << QByteArray() << true;
+    // A negative length; the peer then waits for the kiosk to give up.
+    QTest::newRow("bad header") << "bad-header" << QByteArray::fromHex("ffffffff") << false;
+}
+
+void TestOrbidSim::peerModeAnswersNewConnections() {
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, closed);
+    const auto sim = startWithFixture();
+    QVERIFY(sim->started());
+    KioskClient before(sim->kioskPort);
+    QVERIFY(!before.nextOfType(QStringLiteral("security")).isEmpty());
+
+    QCOMPARE(sim->command(QStringLiteral("peer ") + mode), QStringLiteral("ok"));
+    KioskClient hostile(sim->kioskPort);
+    if (closed)
+        QVERIFY(hostile.waitForDisconnected());
+    QCOMPARE(hostile.rawBytes(answer.size()), answer);
+    QCOMPARE(hostile.connected(), !closed);
+    // Connections made before keep being served.
+    QCOMPARE(sim->command(QStringLiteral("state")), QStringLiteral("ok"));
+    QVERIFY(!before.nextOfType(QStringLiteral("controllerState")).isEmpty());
+
+    QCOMPARE(sim->command(QStringLiteral("peer normal")), QStringLiteral("ok"));
+    KioskClient after(sim->kioskPort);
+    QVERIFY(!after.nextOfType(QStringLiteral("controllerState")).isEmpty());
 }
 
 void TestOrbidSim::listenOffRefusesConnections() {
@@ -416,6 +467,8 @@ void TestOrbidSim::controlRejectsMalformedCommands_data() {
     QTest::newRow("unknown notification") << "notify expire 77";
     QTest::newRow("client status value not JSON") << "client-status clientName bare words";
     QTest::newRow("flap interval not a number") << "flap soon";
+    QTest::newRow("flap range reversed") << "flap 500-100";
+    QTest::newRow("unknown peer mode") << "peer rude";
 }
 
 void TestOrbidSim::controlRejectsMalformedCommands() {

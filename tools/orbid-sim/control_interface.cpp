@@ -47,7 +47,8 @@ std::optional<int> parseId(const QString& text) {
 }
 
 const QString kHelp = QStringLiteral(
-    "commands: lock|missing|enrolled|connected on|off; drop; flap <ms>|off; listen on|off; "
+    "commands: lock|missing|enrolled|connected on|off; drop; flap <ms>|<min>-<max>|off; "
+    "peer normal|accept-close|bad-header; listen on|off; "
     "outcome <revisionId> <STATUS> [error text]; status <revisionId> <STATUS>; stall <revisionId> on|off; "
     "progress <revisionId> <0..1>; notify add <json>; "
     "notify expire|withdraw <messageId>; client-status <key> <json value>; "
@@ -122,13 +123,26 @@ QString ControlInterface::execute(const QString& line) {
         m_kioskServer.dropConnections();
         answer = kOk;
     } else if (command == QLatin1String("flap")) {
-        const std::optional<int> interval = arguments == QLatin1String("off") ? 0 : parseId(arguments);
-        if (!interval || *interval < 0) {
-            answer = failure(QStringLiteral("expected a number of milliseconds or off"));
+        // "<ms>" or "<min>-<max>" (each interval drawn anew from the range) or "off".
+        const QStringList bounds = arguments.split(u'-');
+        const std::optional<int> low = arguments == QLatin1String("off") ? 0 : parseId(bounds.first());
+        const std::optional<int> high = bounds.size() == 2 ? parseId(bounds.last()) : low;
+        if (bounds.size() > 2 || !low || !high || *low < 0 || *high < *low) {
+            answer = failure(QStringLiteral("expected a number of milliseconds, a range <min>-<max> or off"));
         } else {
-            m_kioskServer.setFlapInterval(*interval);
+            m_kioskServer.setFlapInterval(*low, *high);
             answer = kOk;
         }
+    } else if (command == QLatin1String("peer")) {
+        if (arguments == QLatin1String("normal"))
+            m_kioskServer.setPeerMode(PeerMode::normal);
+        else if (arguments == QLatin1String("accept-close"))
+            m_kioskServer.setPeerMode(PeerMode::acceptClose);
+        else if (arguments == QLatin1String("bad-header"))
+            m_kioskServer.setPeerMode(PeerMode::badHeader);
+        answer = answerFor(QStringList{"normal", "accept-close", "bad-header"}.contains(arguments)
+                               ? QString()
+                               : QStringLiteral("expected normal, accept-close or bad-header"));
     } else if (command == QLatin1String("listen")) {
         const std::optional<bool> on = parseSwitch(arguments);
         QString problem;

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 
 namespace orbidsim {
 
@@ -12,9 +13,10 @@ KioskServer::KioskServer(DeviceSimulator& device, ClientIdentity identity, QObje
     connect(&m_device, &DeviceSimulator::stateChanged, this, &KioskServer::resendState);
     connect(&m_device, &DeviceSimulator::notificationsChanged, this,
             [this] { broadcast(QStringLiteral("newUserNotifications"), QJsonObject()); });
+    m_flapTimer.setSingleShot(true);
     connect(&m_flapTimer, &QTimer::timeout, this, [this] {
-        logLine(QStringLiteral("sim: flap"));
-        dropConnections();
+        logLine(QStringLiteral("sim: flap dropped %1").arg(dropConnections()));
+        setFlapInterval(m_flapMinMs, m_flapMaxMs);
     });
 }
 
@@ -48,6 +50,20 @@ bool KioskServer::setListening(bool listening, QString* error) {
 void KioskServer::acceptConnections(QTcpServer* server) {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         socket->setParent(this);
+        if (m_peerMode == PeerMode::acceptClose) {
+            logLine(QStringLiteral("sim: kiosk connection from port %1 closed at once").arg(socket->peerPort()));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        if (m_peerMode == PeerMode::badHeader) {
+            logLine(QStringLiteral("sim: kiosk connection from port %1 sent a bad header").arg(socket->peerPort()));
+            // Closed by the kiosk, or here if it does not (a peer that ignores the header and waits).
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            QTimer::singleShot(10'000, socket, [socket] { socket->abort(); });
+            socket->write(QByteArray::fromHex("ffffffff"));
+            continue;
+        }
         m_connections.emplace(socket, FrameReader());
         logLine(QStringLiteral("sim: kiosk connected from port %1").arg(socket->peerPort()));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -63,18 +79,21 @@ void KioskServer::acceptConnections(QTcpServer* server) {
     }
 }
 
-void KioskServer::dropConnections() {
+int KioskServer::dropConnections() {
     // Copy first: closing emits disconnected, which edits the map.
     std::vector<QTcpSocket*> sockets;
     for (const auto& [socket, reader] : m_connections)
         sockets.push_back(socket);
     for (QTcpSocket* socket : sockets)
         socket->abort();
+    return int(sockets.size());
 }
 
-void KioskServer::setFlapInterval(int intervalMs) {
-    if (intervalMs > 0)
-        m_flapTimer.start(intervalMs);
+void KioskServer::setFlapInterval(int minMs, int maxMs) {
+    m_flapMinMs = minMs;
+    m_flapMaxMs = maxMs;
+    if (minMs > 0)
+        m_flapTimer.start(minMs + int(QRandomGenerator::global()->bounded(maxMs - minMs + 1)));
     else
         m_flapTimer.stop();
 }

@@ -20,6 +20,13 @@ struct ClientIdentity {
     QString privateKeyPem;
 };
 
+// How the kiosk port treats a new connection.
+enum class PeerMode {
+    normal,      // sends the state and the identity, answers requests
+    acceptClose, // closes it at once, without a byte
+    badHeader,   // sends a frame header with a negative length, then nothing
+};
+
 class KioskServer : public QObject {
     Q_OBJECT
 
@@ -31,9 +38,11 @@ public:
     quint16 port() const { return m_port; }
     // Stops accepting connections (new ones are refused) or resumes; open connections stay.
     bool setListening(bool listening, QString* error);
-    void dropConnections();
-    // Drops every connection every intervalMs; 0 stops it.
-    void setFlapInterval(int intervalMs);
+    // Closes every kiosk connection; answers how many there were.
+    int dropConnections();
+    // Drops every connection after an interval drawn anew each time from minMs to maxMs; 0 stops it.
+    void setFlapInterval(int minMs, int maxMs);
+    void setPeerMode(PeerMode mode) { m_peerMode = mode; }
     void resendState();
 
 private:
@@ -49,6 +58,9 @@ private:
     std::vector<std::unique_ptr<QTcpServer>> m_servers;
     std::map<QTcpSocket*, FrameReader> m_connections;
     QTimer m_flapTimer;
+    int m_flapMinMs = 0;
+    int m_flapMaxMs = 0;
+    PeerMode m_peerMode = PeerMode::normal;
     quint16 m_port = 0;
 };
 
