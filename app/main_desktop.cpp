@@ -1,7 +1,7 @@
 #include "main_desktop.h"
 
 #include "api/desktop/orbid_server_api.h"
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "desktop_window_options.h"
 #include "gen_l10n/app_localizations.h"
 #include "services/app_configuration/desktop/orbid_configuration_service_mac.h"

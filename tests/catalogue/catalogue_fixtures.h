@@ -3,7 +3,7 @@
 // Small catalogue records for the catalogue tests.
 
 #include "api/desktop/convert_types.h"
-#include "api/fileset_installation_status_adjuster.h"
+#include "models/fileset_installation_status_adjuster.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "api/desktop/convert_types.h"
 #include "api/desktop/orbid_server_api.h"
-#include "api/fileset_status_report.h"
+#include "models/fileset_status_report.h"
 #include "catalogue_fixtures.h"
 #include "common/log_capture.h"
 #include "common/orbid_server_api_test_access.h"

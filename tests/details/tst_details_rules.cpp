@@ -53,7 +53,8 @@ Q_DECLARE_METATYPE(kiosk::ConnectionStatus)
 
 namespace {
 
-struct Spec {
+// The status and abilities a test fileset is made with.
+struct FilesetShape {
     FilesetStatus status = FilesetStatus::notInstalled;
     FilesetInstallability installability = FilesetInstallability::installable;
     FilesetInstallability uninstallability = FilesetInstallability::notInstalled;
@@ -65,16 +66,16 @@ struct Spec {
 } // namespace
 
 // A fresh tracker per model, so the model's shared status is exactly the one asked for.
-static FilesetModel makeModel(FilesetInstallationStatusAdjuster& trackers, qint64 id, const Spec& spec) {
+static FilesetModel makeModel(FilesetInstallationStatusAdjuster& trackers, qint64 id, const FilesetShape& shape) {
     FilesetInstallationStatusModel& tracker = trackers.installationStatus(id);
-    tracker.updateStatus(spec.status, std::nullopt, spec.progress);
+    tracker.updateStatus(shape.status, std::nullopt, shape.progress);
     FilesetModelBase::Fields fields;
     fields.filesetRevisionId = id;
     fields.title = QStringLiteral("Notepad");
-    fields.installability = spec.installability;
-    fields.uninstallability = spec.uninstallability;
-    fields.isVpp = spec.isVpp;
-    if (spec.storeUrl)
+    fields.installability = shape.installability;
+    fields.uninstallability = shape.uninstallability;
+    fields.isVpp = shape.isVpp;
+    if (shape.storeUrl)
         fields.itunesStoreUrl = QStringLiteral("https://apps.apple.com/app/id1");
     return FilesetModel(fields, tracker, std::nullopt, std::nullopt);
 }
@@ -205,10 +206,10 @@ void TestDetailsRules::progressOfTheRunningRequest() {
     QFETCH(QString, action);
     QFETCH(QString, box);
 
-    Spec spec{shared, FilesetInstallability::installable, FilesetInstallability::uninstallable};
+    FilesetShape shape{shared, FilesetInstallability::installable, FilesetInstallability::uninstallable};
     if (progress >= 0)
-        spec.progress = progress;
-    const FilesetModel model = makeModel(m_trackers, m_nextId++, spec);
+        shape.progress = progress;
+    const FilesetModel model = makeModel(m_trackers, m_nextId++, shape);
 
     const FilesetActionControl shown = filesetActionControl(control, model, true, {});
     const QString percent = shown.progressPercent ? QString::number(*shown.progressPercent) : QString();

@@ -6,13 +6,13 @@
 //   504 Only Version   failed installation, only a version
 //   505 Keynote        VPP without a store address
 //   506 Fatal App      not installed, for scripted failures
-#include "api/fileset_status_report.h"
+#include "models/fileset_status_report.h"
 #include "common/sim_process.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_fileset_details/desktop_fileset_details_state.h"
 #include "screens/fileset_details/fileset_actions_state.h"
 #include "screens/fileset_details/report_fileset_status.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoro/QCoroTask>

@@ -4,7 +4,7 @@
 
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 #include "fuzz_support.h"
 #include "models/notification_model.h"
 

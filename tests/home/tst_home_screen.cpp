@@ -7,7 +7,7 @@
 #include "common/ui_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "screens/desktop_home/html_text.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 
 #include <QDir>
 #include <QProcess>

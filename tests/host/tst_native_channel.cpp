@@ -3,7 +3,7 @@
 
 #include "common/log_capture.h"
 #include "host_channel.h"
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "services/platform/desktop_platform_service.h"
 #include "services/platform/native_channel.h"
 #include "services/platform/native_message_codec.h"

@@ -5,7 +5,7 @@
 #include "common/sim_process.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_information/desktop_information_state.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoro/QCoroTask>

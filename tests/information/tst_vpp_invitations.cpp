@@ -5,8 +5,8 @@
 #include "catalogue_variant.h"
 #include "common/sim_process.h"
 #include "common/ui_fixture.h"
-#include "desktop_window_manager.h"
-#include "screens/navigation_utils.h"
+#include "services/window/desktop_window_manager.h"
+#include "widgets/navigation_utils.h"
 #include "widgets/vpp/vpp_invitation_check.h"
 
 #include <QCoro/QCoroTask>

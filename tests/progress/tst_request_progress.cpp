@@ -5,7 +5,7 @@
 #include "common/ui_fixture.h"
 #include "notifications/notification_bus.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "services/local_notification/freedesktop_notifications_service.h"
 #include "widgets/snack_bar.h"
 

@@ -1,4 +1,4 @@
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 #include "api/desktop/orbid_protocol.h"
 
 #include <QtTest>

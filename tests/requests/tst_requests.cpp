@@ -1,8 +1,9 @@
 #include "api/api_error_message_enum.h"
 #include "api/cancel_token.h"
 #include "api/completion_signal.h"
+#include "api/desktop/convert_types.h"
 #include "api/desktop/pending_requests.h"
-#include "api/fileset_installation_status_adjuster.h"
+#include "models/fileset_installation_status_adjuster.h"
 #include "api/server_api_exception.h"
 #include "models/fileset_status.h"
 

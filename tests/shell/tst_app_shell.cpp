@@ -2,9 +2,9 @@
 // service registry, the theme blend, bringing the window forward and the version information.
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "desktop_window_options.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "themes/qml/theme_object.h"
 
 #include <QAbstractAnimation>

@@ -2,7 +2,7 @@
 // (openbox) that maps, withdraws, iconifies and restores it, read back through the X server.
 
 #include "data/default_ui_settings.h"
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "desktop_window_options.h"
 #include "task_bar_hint.h"
 

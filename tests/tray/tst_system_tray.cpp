@@ -75,9 +75,9 @@ private:
 };
 
 // Settings "A" and "B" differ by name; a trailing "+colour" asks for the colour icon.
-UiSettingsModel settingsNamed(const QString& spec) {
+UiSettingsModel settingsNamed(const QString& name) {
     UiSettingsModel settings = defaultUiSettingsData();
-    const QStringList parts = spec.split(QLatin1Char('+'));
+    const QStringList parts = name.split(QLatin1Char('+'));
     settings.kioskAppName = QStringLiteral("Kiosk ") + parts.first();
     settings.useColorTrayIcon = parts.contains(QStringLiteral("colour"));
     return settings;

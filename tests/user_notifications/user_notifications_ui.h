@@ -10,8 +10,8 @@
 
 #include "common/ui_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "screens/navigation_utils.h"
-#include "widgets/notifications/user_notifications.h"
+#include "widgets/navigation_utils.h"
+#include "screens/user_notifications.h"
 
 #include <QTest>
 #include <QQmlEngine>

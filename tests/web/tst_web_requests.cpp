@@ -1,5 +1,5 @@
 #include "api/desktop/ip_address_finder.h"
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 #include "api/desktop/orbid_server_api.h"
 #include "api/handle_request_error.h"
 #include "common/log_capture.h"

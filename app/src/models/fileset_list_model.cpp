@@ -1,6 +1,6 @@
 #include "fileset_list_model.h"
 
-#include "api/fileset_status_report.h"
+#include "models/fileset_status_report.h"
 
 namespace kiosk {
 

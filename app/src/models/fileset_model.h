@@ -13,7 +13,7 @@
 // Models are plain values, fresh for every load; they share the tracker of their revision, which lives
 // as long as the process.
 
-#include "api/fileset_installation_status_adjuster.h"
+#include "models/fileset_installation_status_adjuster.h"
 #include "models/fileset_status.h"
 
 #include <QByteArray>

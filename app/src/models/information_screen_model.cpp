@@ -1,6 +1,6 @@
 #include "models/information_screen_model.h"
 
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 
 namespace kiosk {
 

@@ -1,6 +1,6 @@
 #include "models/organization_information_model.h"
 
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 
 namespace kiosk {
 

@@ -1,6 +1,6 @@
 #include "models/ui_settings_model.h"
 
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 #include "data/default_ui_settings.h"
 #include "models/utils/color_utils.h"
 #include "models/utils/json_object_parser.h"

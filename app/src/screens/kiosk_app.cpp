@@ -3,7 +3,7 @@
 #include "data/default_ui_settings.h"
 #include "services/tray/system_tray_facility.h"
 #include "themes/qml/theme_object.h"
-#include "widgets/notifications/request_outcome_notifier.h"
+#include "screens/request_outcome_notifier.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

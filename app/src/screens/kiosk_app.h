@@ -6,7 +6,7 @@
 //   KioskApp.qml:  KioskAppState { id: appState; window: Window.window }
 //   home screen:   appState.onChangeUiSettings(settingsFromSession);  // theme, logo, tray
 
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "models/ui_settings_model.h"
 #include "services/tray/desktop_system_tray.h"
 

@@ -20,6 +20,7 @@ namespace kiosk {
 
 std::optional<FilesetType> filesetTypeFromWire(KioskInfoFilesetType type);
 FilesetRebootMode rebootModeFromWire(KioskFilesetRebootMode mode);
+FilesetStatus filesetStatusFromWire(KioskFilesetStatus wireStatus);
 FilesetInstallability installabilityFromWire(KioskFilesetInstallability installability);
 
 // The wire type when it maps, else update by the update flag, else profile when the revision is one

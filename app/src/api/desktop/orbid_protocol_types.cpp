@@ -1,6 +1,6 @@
 #include "api/desktop/orbid_protocol_types.h"
 
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 
 #include <charconv>
 #include <cstring>

@@ -1,5 +1,6 @@
 #include "api/desktop/orbid_server_api.h"
 
+#include "api/desktop/convert_types.h"
 #include "api/server_api_exception.h"
 
 #include <QCoro/QCoroTimer>

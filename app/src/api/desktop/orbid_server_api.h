@@ -17,7 +17,7 @@
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
 #include "api/desktop/pending_requests.h"
-#include "api/fileset_installation_status_adjuster.h"
+#include "models/fileset_installation_status_adjuster.h"
 #include "api/server_api.h"
 #include "services/app_configuration/app_configuration_service.h"
 #include "utils/logging/logger.h"

@@ -1,5 +1,5 @@
 // The management server's web interface: the three requests of the session.
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 #include "api/desktop/orbid_server_api.h"
 #include "api/handle_request_error.h"
 #include "models/information_screen_model.h"

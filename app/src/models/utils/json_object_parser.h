@@ -5,7 +5,7 @@
 //   simdjson::dom::parser parser;                       // owns the parsed document
 //   simdjson::dom::object root = parseJsonObject(parser, bytes);
 
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 
 #include <QByteArrayView>
 #include <simdjson.h>

@@ -5,7 +5,7 @@
 #include "gen_l10n/app_localizations.h"
 #include "screens/desktop_fileset_details/fileset_details_content.h"
 #include "screens/fileset_details/report_fileset_status.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "widgets/notices/connection_watcher.h"
 #include "widgets/open_url.h"
 

@@ -1,6 +1,6 @@
 #include "screens/desktop_fileset_details/fileset_details_content.h"
 
-#include "api/fileset_status_report.h"
+#include "models/fileset_status_report.h"
 #include "gen_l10n/app_localizations.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "desktop_home_screen_state.h"
 
 #include "screens/fileset_details/report_fileset_status.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
 

@@ -18,7 +18,7 @@
 #include "screens/screen_lifetime.h"
 #include "utils/logging/logger.h"
 #include "utils/search_and_filter/fileset_filter_proxy_model.h"
-#include "widgets/notifications/user_notifications.h"
+#include "screens/user_notifications.h"
 #include "widgets/vpp/vpp_invitation_check.h"
 
 #include <QCoro/QCoroTask>

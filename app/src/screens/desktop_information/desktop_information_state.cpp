@@ -3,7 +3,7 @@
 #include "api/desktop/orbid_server_api.h"
 #include "api/server_api_exception.h"
 #include "gen_l10n/app_localizations.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
 #include "widgets/open_url.h"

@@ -1,10 +1,10 @@
 #include "screens/fileset_details/report_fileset_status.h"
 
-#include "api/fileset_status_report.h"
+#include "models/fileset_status_report.h"
 #include "api/server_api_exception.h"
 #include "services/registry/service_registry.h"
 #include "widgets/notices/open_dialog.h"
-#include "widgets/notifications/request_outcome_notifier.h"
+#include "screens/request_outcome_notifier.h"
 #include "widgets/snack_bar.h"
 
 #include <QCoro/QCoroTask>

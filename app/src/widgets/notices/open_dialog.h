@@ -9,7 +9,7 @@
 // Only the context's engine is used, before the first suspension, so the context may go away
 // while the dialog is open.
 
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

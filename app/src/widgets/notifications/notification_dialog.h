@@ -8,7 +8,7 @@
 
 #include "gen_l10n/app_localizations.h"
 #include "models/notification_model.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

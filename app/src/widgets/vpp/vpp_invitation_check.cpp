@@ -2,7 +2,7 @@
 
 #include "api/desktop/orbid_server_api.h"
 #include "api/server_api_exception.h"
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "models/vpp_invites_model.h"
 #include "utils/logging/logger.h"
 

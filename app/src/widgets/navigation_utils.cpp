@@ -1,4 +1,4 @@
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 
 #include "api/completion_signal.h"
 

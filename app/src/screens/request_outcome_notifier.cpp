@@ -1,4 +1,4 @@
-#include "widgets/notifications/request_outcome_notifier.h"
+#include "screens/request_outcome_notifier.h"
 
 #include "screens/kiosk_app.h"
 #include "services/registry/service_registry.h"

@@ -6,7 +6,7 @@
 // settings, starts the first refresh, and starts another on each userNotifications event.
 
 #include "api/desktop/orbid_protocol.h"
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 #include "models/notification_model.h"
 #include "services/local_notification/local_notifications_service.h"
 #include "utils/logging/logger.h"

@@ -1,4 +1,4 @@
-#include "api/desktop/json_record_reader.h"
+#include "models/utils/json_record_reader.h"
 
 namespace kiosk {
 

@@ -1,4 +1,4 @@
-#include "widgets/logo.h"
+#include "screens/desktop_home/logo.h"
 
 #include "models/utils/icon_cache.h"
 

@@ -1,4 +1,4 @@
-#include "desktop_window_manager.h"
+#include "services/window/desktop_window_manager.h"
 
 #include "services/platform/native_channel.h"
 #include "utils/logging/logger.h"

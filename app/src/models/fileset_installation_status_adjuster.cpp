@@ -12,50 +12,6 @@ bool isPending(FilesetStatus status) {
 
 } // namespace
 
-FilesetStatus filesetStatusFromWire(KioskFilesetStatus wireStatus) {
-    switch (wireStatus) {
-    case KioskFilesetStatus::notInstalled:
-    case KioskFilesetStatus::appStoreLicenseAssociated:
-        return FilesetStatus::notInstalled;
-    case KioskFilesetStatus::waitingForInstallation:
-    case KioskFilesetStatus::downloading:
-    case KioskFilesetStatus::installing:
-    case KioskFilesetStatus::reinstall:
-    case KioskFilesetStatus::appStoreNoLicenseNeeded:
-    case KioskFilesetStatus::appStoreInstalling:
-    case KioskFilesetStatus::waitingForDownload:
-    case KioskFilesetStatus::mdmOsUpdatePreparing:
-        return FilesetStatus::pendingInstallation;
-    case KioskFilesetStatus::installed:
-    case KioskFilesetStatus::appStoreInstalled:
-        return FilesetStatus::installed;
-    case KioskFilesetStatus::uninstalling:
-        return FilesetStatus::pendingUninstallation;
-    case KioskFilesetStatus::installFailed:
-        return FilesetStatus::installationError;
-    case KioskFilesetStatus::appStoreVppUserNotAssociated:
-        return FilesetStatus::appStoreVppUserNotAssociated;
-    case KioskFilesetStatus::appStoreFatalError:
-        return FilesetStatus::appStoreFatalError;
-    case KioskFilesetStatus::appStoreNotEnoughLicenses:
-        return FilesetStatus::appStoreNotEnoughLicenses;
-    case KioskFilesetStatus::appStoreNoVppUser:
-        return FilesetStatus::appStoreNoVppUser;
-    case KioskFilesetStatus::appStoreVppUserRetired:
-        return FilesetStatus::appStoreVppUserIsRetired;
-    case KioskFilesetStatus::appStoreNoVppToken:
-        return FilesetStatus::appStoreNoVppToken;
-    case KioskFilesetStatus::appStoreAssetNotDeviceAssignable:
-        return FilesetStatus::appStoreAssetNotDeviceAssignable;
-    case KioskFilesetStatus::mdmEnrollmentMissing:
-        return FilesetStatus::mdmEnrollmentMissing;
-    case KioskFilesetStatus::invalid:
-        return FilesetStatus::invalid;
-    }
-    // Not a value of the enum: treated like a wire text the map does not know.
-    return FilesetStatus::notInstalled;
-}
-
 FilesetInstallationStatusModel::FilesetInstallationStatusModel(std::chrono::milliseconds stallLimit)
     : m_stallLimit(stallLimit) {}
 

@@ -4,7 +4,7 @@
 //
 //   FilesetInstallationStatusAdjuster adjuster;                       // owned by the session
 //   FilesetInstallationStatusModel& tracker = adjuster.installationStatus(revisionId);
-//   tracker.updateStatus(filesetStatusFromWire(wireStatus), errorMessage, progress); // every daemon report
+//   tracker.updateStatus(status, errorMessage, progress);             // every daemon report
 //   tracker.requestInstallation();                                    // after the request went out
 //   if (tracker.shouldReport()) { ...announce...; tracker.clearReportStatus(); }
 //   QObject::connect(&tracker, &FilesetInstallationStatusModel::changed, screen, ...);
@@ -13,7 +13,6 @@
 // own request, and remembers that a finished request still has to be announced. A request whose
 // fileset gets no report that changes its status or progress for the stall limit ends in timeout.
 
-#include "api/desktop/orbid_protocol_types.h"
 #include "models/fileset_status.h"
 
 #include <QBasicTimer>
@@ -27,8 +26,6 @@
 #include <optional>
 
 namespace kiosk {
-
-FilesetStatus filesetStatusFromWire(KioskFilesetStatus wireStatus);
 
 // How long a request may go without a daemon report that changes its fileset's status or progress
 // before it counts as lost. Not a user setting; tests give the session a shorter one.

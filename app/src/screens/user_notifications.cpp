@@ -1,7 +1,7 @@
-#include "widgets/notifications/user_notifications.h"
+#include "screens/user_notifications.h"
 
 #include "api/server_api_exception.h"
-#include "screens/navigation_utils.h"
+#include "widgets/navigation_utils.h"
 #include "services/platform/kiosk_platform_service.h"
 #include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
