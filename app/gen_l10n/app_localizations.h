@@ -7,15 +7,16 @@
 //   label->setText(texts.allTypes());                        // "All Types" / "Alle Typen" / "Tous les types"
 //   snackBar(texts.appInstallationSuccessful(title));         // "<title> successfully installed"
 //
-// Every text is a member: plain texts return the text, parameterised texts take their values. The
-// English text is the source text of the Qt Linguist context "Translate"; the German and French text
-// sets look it up in their own compiled catalogue, so a text set speaks its language whatever
-// translators the application has installed.
+// Every text is a member: plain texts (one line each in the table plain_texts.inc) return the text,
+// parameterised texts take their values. The English text is the source text of the Qt Linguist
+// context "Translate"; the German and French text sets look it up in their own compiled catalogue,
+// so a text set speaks its language whatever translators the application has installed.
 
 #include <QList>
 #include <QString>
 #include <QTranslator>
 #include <optional>
+#include <span>
 
 namespace kiosk {
 
@@ -28,141 +29,10 @@ public:
     // Canonical name of the text set's locale: "en", "de" or "fr".
     virtual QString localeName() const = 0;
 
-    // Home screen, sidebar and top bar
-    QString allCategories() const;
-    QString deviceInfo() const;
-    QString items() const;
-
-    // Search and filters
-    QString search() const;
-    QString allStatuses() const;
-    QString installed() const;
-    QString notInstalled() const;
-    QString allTypes() const;
-    QString updates() const;
-    QString apps() const;
-    QString books() const;
-    QString profiles() const;
-
-    // Fileset list and items
-    QString updateAvailable() const;
-    QString noDescription() const;
-    QString installationRequiresRestart() const;
-    QString deviceWillRestartDuringInstallation() const;
-    QString noSearchResultsFound() const;
-    QString noItemsMatchYourSearch() const;
-
-    // Fileset details and actions
-    QString back() const;
-    QString install() const;
-    QString reinstall() const;
-    QString uninstall() const;
-    QString goToAppStore() const;
-    QString moreOptions() const;
-    QString requesting() const;
-    QString requested() const;
-    QString uninstalling() const;
-    QString installationSuccessfullyRequested() const;
-    QString uninstallationSuccessfullyRequested() const;
-    QString description() const;
-    QString readMore() const;
-    QString readLess() const;
-    QString updated() const;
-    QString size() const;
-    QString status() const;
-    QString cancel() const;
-
-    // Installation problems
-    QString filesetHasUninstallableDependency() const;
-    QString dependentFilesetStillInstalled() const;
-    QString installationFailed() const;
-    QString installationTimeoutExpired() const;
-    QString appStoreFatalError() const;
-    QString appStoreNotEnoughLicenses() const;
-    QString appStoreNoVppToken() const;
-    QString appStoreAssetNotDeviceAssignable() const;
-    QString mdmEnrollmentMissing() const;
-    QString unknownError() const;
-    QString appStoreNoVppUser() const;
-    QString appStoreVppUserNotAssociated() const;
-    QString appStoreVppUserIsRetired() const;
-
-    // Installation-failed and licence-needed dialogs
-    QString tryAgain() const;
-    QString error() const;
-    QString unableToProcessLicenseFor() const;
-    QString problemWhileTryingToInstall() const;
-    QString organizationInviteNeeded() const;
-    QString vppLicenseNeeded() const;
-    QString vppUserIsRetired() const;
-    QString filesetHasUninstallableDependencyContactAdmin() const;
-    QString dependentFilesetStillInstalledContactAdmin() const;
-    QString pleaseTryAgainOrContactAdmin() const;
-    QString appStoreFatalErrorContactAdmin() const;
-    QString appStoreNotEnoughLicensesContactAdmin() const;
-    QString appStoreNoVppTokenContactAdmin() const;
-    QString appStoreAssetNotDeviceAssignableContactAdmin() const;
-    QString mdmEnrollmentMissingContactAdmin() const;
-    QString unknownErrorContactAdmin() const;
-    QString canBeDownloadedAfterJoining() const;
-    QString askYourAdminForInvite() const;
-    QString changesMayTakeTimeAfterJoining() const;
-
-    // Information screen
-    QString deviceInformation() const;
-    QString serverInformation() const;
-    QString name() const;
-    QString address() const;
-    QString clientVersion() const;
-    QString platform() const;
-    QString modelVersion() const;
-    QString tickleInterval() const;
-    QString fileCheckInterval() const;
-    QString velbrookServer() const;
-    QString serverConnection() const;
-    QString lastSuccessfulConnection() const;
-    QString enabled() const;
-    QString notConnected() const;
-    QString connectedUpdatesFound() const;
-    QString connectedNoUpdates() const;
-    QString clientIsArchived() const;
-    QString companyInformation() const;
-    QString noCompanyInformationAvailable() const;
-    QString boostersNotConfigured() const;
-    QString verifyDevice() const;
-    QString verifyRequestPending() const;
-    QString verifyRequestAccepted() const;
-    QString verificationSentSuccessfully() const;
-    QString verificationFailed() const;
-    QString reportingNotice() const;
-    QString privacyPolicy() const;
-    QString allRightsReserved() const;
-
-    // Locked device, connection and loading failures
-    QString deviceLocked() const;
-    QString deviceMissing() const;
-    QString deviceIsLocked() const;
-    QString deviceReportedMissing() const;
-    QString selfServiceKioskNotAvailable() const;
-    QString pleaseContactYourAdministrator() const;
-    QString pleaseCallThisNumber() const;
-    QString connectionError() const;
-    QString serverConnectionFailedCheckInternet() const;
-    QString clientConnectionFailed() const;
-    QString failedToLoadData() const;
-    QString connectionToServerFailed() const;
-    QString checkInternetConnection() const;
-
-    // User notifications
-    QString close() const;
-
-    // VPP invitations
-    QString organizations() const;
-    QString licensedItemsNeedRegistration() const;
-    QString noPendingInvitations() const;
-    QString noPendingInvitesForOrganizations() const;
-    QString join() const;
-    QString retired() const;
+    // The plain texts of the table, one member each.
+#define KIOSK_PLAIN_TEXT(name, source) QString name() const;
+#include "gen_l10n/plain_texts.inc"
+#undef KIOSK_PLAIN_TEXT
 
     // Announcements of finished requests
     QString appInstallationSuccessful(const QString& title) const;
@@ -181,8 +51,6 @@ public:
     QString progressPercent(int percent) const;
     QString requestedWithProgress(int percent) const;
     QString uninstallingWithProgress(int percent) const;
-    QString installationProgress() const;
-    QString uninstallationProgress() const;
 
     // Tray tooltip lines (count: at least 1)
     QString installationsRunning(int count) const;
@@ -207,6 +75,16 @@ protected:
     // This text set's form of an English source text of the context "Translate".
     virtual QString text(const char* source) const = 0;
 };
+
+// One plain text of the table: its name, its member of Translate and its English source text.
+struct PlainText {
+    const char* name;
+    QString (Translate::*text)() const;
+    const char* source;
+};
+
+// Every plain text of the table, in its order.
+std::span<const PlainText> plainTexts();
 
 class TranslateEn final : public Translate {
 public:
