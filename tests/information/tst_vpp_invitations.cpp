@@ -61,7 +61,7 @@ Item {
     NavigatorHost {
         anchors.fill: parent
         homePage: Rectangle {
-            color: Theme.colors.screenBackground
+            color: Theme.screenBackground
             VppUserDialogButton { x: parent.width - width - 24; y: 24 }
         }
     }

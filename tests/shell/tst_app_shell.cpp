@@ -282,10 +282,10 @@ void TestAppShell::registryHandsOutOneInstancePerService() {
 void TestAppShell::themeBlendsToANewBrandColour() {
     ManualAnimationClock clock;
     ThemeObject theme;
-    const auto primary = [&theme] { return theme.colors().value("primary").value<QColor>(); };
+    const auto primary = [&theme] { return theme.primary(); };
     const QColor before = primary();
     const QColor brand(0x0B, 0x7A, 0x3E);
-    const QVariantMap target = ThemeObject::colorTable(LightTheme(brand).theme());
+    const ThemeColors target = ThemeColors::of(LightTheme(brand).theme());
     // How far the primary colour has gone from the old colour to the new one, read on the channel
     // that changes most.
     const auto channels = [](const QColor& c) { return std::array{c.red(), c.green(), c.blue()}; };
@@ -308,8 +308,8 @@ void TestAppShell::themeBlendsToANewBrandColour() {
     QVERIFY2(qAbs(progress() - 0.5) < 0.05, qPrintable(QString::number(progress())));
     clock.advanceTo(200);
     QCOMPARE(primary().rgba(), brand.rgba());
-    for (auto it = target.cbegin(); it != target.cend(); ++it)
-        QCOMPARE(theme.colors().value(it.key()).value<QColor>().rgba(), it.value().value<QColor>().rgba());
+    for (const auto& [name, member] : ThemeColors::members())
+        QVERIFY2((theme.colors().*member).rgba() == (target.*member).rgba(), name);
 }
 
 void TestAppShell::windowManagerShowBringsTheWindowForward_data() {

@@ -215,7 +215,7 @@ void TestWidgets::overflowingTextHeight() {
     Ui ui;
     QVERIFY(ui.load(QStringLiteral(R"(Item {
         OverflowingText { objectName: "text"; width: 120; text: "%1"; maxLines: %2; shrinkToText: %3 }
-        Text { objectName: "oneLine"; text: "Xy"; font.family: Theme.fontFamily; font.pixelSize: Theme.textSizes.bodyMedium }
+        Text { objectName: "oneLine"; text: "Xy"; font.family: Theme.fontFamily; font.pixelSize: Theme.bodyMediumSize }
     })").arg(text).arg(maxLines).arg(shrinkToText ? "true" : "false").toUtf8()));
     const qreal lineHeight = ui.find(QStringLiteral("oneLine"))->height();
     QVERIFY(lineHeight > 10);
@@ -644,7 +644,7 @@ void TestWidgets::galleryRendersWithoutWarnings() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     Ui ui;
     QQuickItem* root = ui.load(R"(Rectangle {
-        color: Theme.colors.screenBackground
+        color: Theme.screenBackground
         KioskAppState { id: appState }
         SnackBarHost {}
         Column {
@@ -654,7 +654,7 @@ void TestWidgets::galleryRendersWithoutWarnings() {
                 spacing: 16
                 Repeater {
                     model: ["fileset", "reboot--soft", "reboot--hard", "reset2", "information", "close"]
-                    Icon { required property string modelData; name: modelData; color: Theme.colors.primary; size: 32 }
+                    Icon { required property string modelData; name: modelData; color: Theme.primary; size: 32 }
                 }
                 LoadingIcon {}
                 ShimmerWrapper {
@@ -663,13 +663,13 @@ void TestWidgets::galleryRendersWithoutWarnings() {
                 }
                 TooltipWrapper {
                     message: "A tooltip"
-                    Icon { name: "warning--alt"; color: Theme.colors.warning; size: 24 }
+                    Icon { name: "warning--alt"; color: Theme.warning; size: 24 }
                 }
             }
             Row {
                 spacing: 16
                 BorderedBox {
-                    width: 200; height: 80; backgroundColor: Theme.colors.boxBackground
+                    width: 200; height: 80; backgroundColor: Theme.boxBackground
                     OverflowingText { text: "All sides, rounded: a text that is cut after two lines with an ellipsis"; maxLines: 2 }
                 }
                 BorderedBox {
@@ -677,7 +677,7 @@ void TestWidgets::galleryRendersWithoutWarnings() {
                     OverflowingText { text: "Bottom only, square"; maxLines: 1 }
                 }
                 ElevatedBox {
-                    Icon { name: "fileset"; color: Theme.colors.textDark; size: 48 }
+                    Icon { name: "fileset"; color: Theme.textDark; size: 48 }
                 }
             }
             ColumnGrid {

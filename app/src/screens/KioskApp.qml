@@ -14,7 +14,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Theme.colors.screenBackground
+        color: Theme.screenBackground
     }
 
     NavigatorHost {

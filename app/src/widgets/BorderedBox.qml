@@ -14,7 +14,7 @@ Item {
     property var borders: undefined
     property color backgroundColor: "transparent"
     // Set to override the colour picked by primaryBorder.
-    property color borderColor: primaryBorder ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.2) : Theme.colors.tertiary
+    property color borderColor: primaryBorder ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2) : Theme.tertiary
     property bool primaryBorder: false
     property real borderWidth: 1
 

@@ -48,7 +48,7 @@ ScrollBar {
         implicitWidth: 8
         implicitHeight: 8
         radius: 20
-        color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b,
+        color: Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b,
                        scrollbarActivity.thumbOpacity)
         opacity: scrollbarActivity.isScrolling || scrollbarActivity.isHovering || scrollbarActivity.isDragging ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 300 } }

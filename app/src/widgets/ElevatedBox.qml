@@ -47,7 +47,7 @@ Item {
         objectName: "elevatedBoxSurface"
         anchors.fill: parent
         radius: 8
-        color: Theme.colors.surface
+        color: Theme.surface
     }
 
     Item {

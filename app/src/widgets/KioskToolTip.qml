@@ -14,7 +14,7 @@ ToolTip {
     topPadding: 4
     bottomPadding: 4
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.textSizes.bodySmall
+    font.pixelSize: Theme.bodySmallSize
     font.weight: Font.Normal
 
     contentItem: Text {
@@ -25,7 +25,7 @@ ToolTip {
     }
 
     background: Rectangle {
-        color: Theme.colors.tooltipBackground
+        color: Theme.tooltipBackground
         radius: 4
     }
 }

@@ -37,8 +37,8 @@ Item {
         anchors.fill: parent
         text: root.text
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
-        color: Theme.colors.onSurface
+        font.pixelSize: Theme.bodyMediumSize
+        color: Theme.onSurface
         wrapMode: Text.Wrap
         maximumLineCount: root.maxLines
         elide: Text.ElideRight

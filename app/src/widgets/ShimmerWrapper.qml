@@ -11,8 +11,8 @@ Item {
 
     // 0 → 1 once per sweep; LoadingContainer finds its wrapper by this property.
     property real shimmerPhase: 0
-    readonly property color baseColor: Theme.colors.shimmerBase
-    readonly property color highlightColor: Theme.colors.shimmerHighlight
+    readonly property color baseColor: Theme.shimmerBase
+    readonly property color highlightColor: Theme.shimmerHighlight
     // Half width of the highlight band.
     readonly property real bandHalfWidth: Math.max(width, 1) * 0.3
 

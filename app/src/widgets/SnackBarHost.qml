@@ -50,7 +50,7 @@ Item {
             objectName: "snackBar"
             implicitHeight: 48
             radius: 8
-            color: host.shownError ? Theme.colors.error : Theme.colors.success
+            color: host.shownError ? Theme.error : Theme.success
         }
 
         contentItem: RowLayout {
@@ -66,7 +66,7 @@ Item {
                 text: host.shownText
                 color: "white"
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodyMedium
+                font.pixelSize: Theme.bodyMediumSize
                 wrapMode: Text.Wrap
             }
 
@@ -76,7 +76,7 @@ Item {
                 Layout.preferredHeight: 40
                 Layout.rightMargin: 4
                 Accessible.role: Accessible.Button
-                Accessible.name: Texts.t.close
+                Accessible.name: Texts.close
 
                 Icon {
                     anchors.centerIn: parent

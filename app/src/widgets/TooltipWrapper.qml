@@ -3,7 +3,7 @@ import Velbrook.Kiosk
 
 // Shows a tooltip above the child while the pointer is over it. The wrapper takes the child's size.
 //
-//   TooltipWrapper { message: Texts.t.updateAvailable; Icon { name: "update-now"; size: 16 } }
+//   TooltipWrapper { message: Texts.updateAvailable; Icon { name: "update-now"; size: 16 } }
 Item {
     id: wrapper
 

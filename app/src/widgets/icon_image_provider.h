@@ -4,7 +4,7 @@
 // draws ":/assets/icons/<name>.svg" in that colour (any QColor name, "%23RRGGBB" or "%23AARRGGBB"
 // once decoded; black without one). QML uses it through the Icon type:
 //
-//   Icon { name: "information"; color: Theme.colors.primary; size: 24 }
+//   Icon { name: "information"; color: Theme.primary; size: 24 }
 //
 // Rendered icons are kept by name, colour and size, so a list of a hundred rows with the same
 // icon renders it once.

@@ -6,7 +6,7 @@
 //   SnackBarController bar = showSnackBar(this, message, SnackBarType::error);
 //   bar.close();                                  // before its time is up
 //
-// QML:  SnackBarMessenger.showError(Texts.t.verificationFailed)
+// QML:  SnackBarMessenger.showError(Texts.verificationFailed)
 //
 // Each QML engine has one messenger (a QML singleton); SnackBarHost draws its current bar.
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// The texts of the current locale for QML: plain texts by name, parameterised ones as functions.
+// The texts of the current locale for QML: each plain text of the table (gen_l10n/plain_texts.inc)
+// as a typed property, parameterised ones as functions.
 //
-//   Label { text: Texts.t.allCategories }
+//   Label { text: Texts.allCategories }
 //   Label { text: Texts.couldNotLaunch(url) }
 
 #include <QObject>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace kiosk {
@@ -15,13 +15,17 @@ class TextsObject : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Texts)
     QML_SINGLETON
-    Q_PROPERTY(QVariantMap t READ texts NOTIFY localeChanged)
+#define KIOSK_PLAIN_TEXT(name, source) Q_PROPERTY(QString name READ name NOTIFY localeChanged)
+#include "gen_l10n/plain_texts.inc"
+#undef KIOSK_PLAIN_TEXT
     Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
 
 public:
     using QObject::QObject;
 
-    const QVariantMap& texts() const;
+#define KIOSK_PLAIN_TEXT(name, source) QString name() const;
+#include "gen_l10n/plain_texts.inc"
+#undef KIOSK_PLAIN_TEXT
     QString localeName() const;
 
     Q_INVOKABLE QString appInstallationSuccessful(const QString& title) const;
@@ -42,9 +46,6 @@ public:
 
 signals:
     void localeChanged();
-
-private:
-    mutable QVariantMap m_texts; // built on first use, for the current locale
 };
 
 } // namespace kiosk

@@ -10,7 +10,7 @@ BorderedBox {
     required property DesktopFilesetDetailsState detailsState
 
     borders: [BorderedBox.Bottom]
-    borderColor: Theme.colors.tertiary
+    borderColor: Theme.tertiary
     implicitHeight: 80
 
     Item {
@@ -32,7 +32,7 @@ BorderedBox {
                     rightPadding: 12
                     topPadding: 8
                     bottomPadding: 8
-                    Accessible.name: Texts.t.back
+                    Accessible.name: Texts.back
                     onClicked: Navigator.pop()
 
                     contentItem: RowLayout {
@@ -43,9 +43,9 @@ BorderedBox {
                             color: "black"
                         }
                         Text {
-                            text: Texts.t.back
+                            text: Texts.back
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSizes.titleMedium
+                            font.pixelSize: Theme.titleMediumSize
                             font.weight: 600
                             color: "black"
                         }
@@ -79,26 +79,26 @@ BorderedBox {
                 FilesetAction {
                     objectName: "reinstallButton"
                     visible: bar.detailsState.reinstallShown
-                    text: Texts.t.reinstall
+                    text: Texts.reinstall
                     icon: "reset"
-                    iconColor: Theme.colors.textDark
-                    foregroundColor: Theme.colors.textDark
-                    borderColor: Theme.colors.textDark
-                    backgroundColor: Theme.colors.surface
+                    iconColor: Theme.textDark
+                    foregroundColor: Theme.textDark
+                    borderColor: Theme.textDark
+                    backgroundColor: Theme.surface
                     onActivated: bar.detailsState.reinstall()
                 }
 
                 FilesetAction {
                     objectName: "goToAppStoreButton"
                     visible: bar.detailsState.goToAppStoreShown
-                    text: Texts.t.goToAppStore
+                    text: Texts.goToAppStore
                     icon: "reset2"
                     buttonWidth: 175
                     buttonHeight: 32
-                    iconColor: Theme.colors.textDark
-                    foregroundColor: Theme.colors.textDark
-                    borderColor: Theme.colors.textDark
-                    backgroundColor: Theme.colors.surface
+                    iconColor: Theme.textDark
+                    foregroundColor: Theme.textDark
+                    borderColor: Theme.textDark
+                    backgroundColor: Theme.surface
                     onActivated: bar.detailsState.goToAppStore()
                 }
             }

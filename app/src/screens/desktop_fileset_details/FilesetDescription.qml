@@ -17,7 +17,7 @@ ColumnLayout {
     spacing: 0
 
     SectionHeading {
-        text: Texts.t.description
+        text: Texts.description
     }
 
     Item {
@@ -35,9 +35,9 @@ ColumnLayout {
             rightPadding: description.detailsState.descriptionIsHtml ? 4 : 0
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            font.pixelSize: description.detailsState.descriptionIsHtml ? 16 : Theme.textSizes.bodyMedium
-            color: Theme.colors.onSurface
-            linkColor: Theme.colors.primary
+            font.pixelSize: description.detailsState.descriptionIsHtml ? 16 : Theme.bodyMediumSize
+            color: Theme.onSurface
+            linkColor: Theme.primary
             onLinkActivated: link => description.detailsState._openUrl(link)
             Behavior on opacity { NumberAnimation { duration: 100 } }
 
@@ -55,13 +55,13 @@ ColumnLayout {
             rightPadding: description.detailsState.descriptionIsHtml ? 4 : 0
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            font.pixelSize: description.detailsState.descriptionIsHtml ? 16 : Theme.textSizes.bodyLarge
+            font.pixelSize: description.detailsState.descriptionIsHtml ? 16 : Theme.bodyLargeSize
             font.weight: Font.Normal
             lineHeight: description.detailsState.descriptionIsHtml ? 1.0 : 1.5
             maximumLineCount: description.detailsState.descriptionIsHtml ? 2147483647 : 6
             elide: description.detailsState.descriptionIsHtml ? Text.ElideNone : Text.ElideRight
-            color: Theme.colors.onSurface
-            linkColor: Theme.colors.primary
+            color: Theme.onSurface
+            linkColor: Theme.primary
             onLinkActivated: link => description.detailsState._openUrl(link)
             Behavior on opacity { NumberAnimation { duration: 100 } }
         }

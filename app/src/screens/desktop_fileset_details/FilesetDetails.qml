@@ -46,12 +46,12 @@ Flickable {
             objectName: "readMoreButton"
             visible: view.detailsState.descriptionIsLong
             Layout.topMargin: 8
-            text: view.detailsState.isExpanded ? Texts.t.readLess : Texts.t.readMore
+            text: view.detailsState.isExpanded ? Texts.readLess : Texts.readMore
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
+            font.pixelSize: Theme.bodyMediumSize
             font.bold: true
             font.underline: readMoreHover.hovered
-            color: Theme.colors.primary
+            color: Theme.primary
             Accessible.role: Accessible.Button
             Accessible.name: text
 

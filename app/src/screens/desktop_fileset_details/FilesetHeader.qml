@@ -34,9 +34,9 @@ RowLayout {
             Layout.fillWidth: true
             text: header.detailsState.title
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.titleLarge
+            font.pixelSize: Theme.titleLargeSize
             font.bold: true
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
             elide: Text.ElideRight
             maximumLineCount: 1
         }
@@ -48,9 +48,9 @@ RowLayout {
             Layout.fillWidth: true
             text: header.detailsState.publisher
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
+            font.pixelSize: Theme.bodyMediumSize
             font.weight: 300
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
             elide: Text.ElideRight
         }
 
@@ -60,8 +60,8 @@ RowLayout {
             Layout.topMargin: 8
             implicitWidth: rebootRow.implicitWidth + 16
             implicitHeight: rebootRow.implicitHeight + 8
-            color: Theme.colors.boxBackground
-            border.color: Theme.colors.boxBorder
+            color: Theme.boxBackground
+            border.color: Theme.boxBorder
             border.width: 1
             radius: 8
 
@@ -73,16 +73,16 @@ RowLayout {
                 Icon {
                     name: "reboot--" + (header.detailsState.rebootMode.length > 0 ? header.detailsState.rebootMode : "soft")
                     size: 24
-                    color: Theme.colors.textDark
+                    color: Theme.textDark
                 }
 
                 Text {
                     objectName: "rebootNoticeText"
                     text: header.detailsState.rebootText
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.pixelSize: Theme.bodyMediumSize
                     font.weight: 300
-                    color: Theme.colors.textDark
+                    color: Theme.textDark
                 }
             }
         }

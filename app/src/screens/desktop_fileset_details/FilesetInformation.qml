@@ -37,7 +37,7 @@ ColumnLayout {
                     Icon {
                         name: modelData.icon
                         size: 24
-                        color: Theme.colors.primary
+                        color: Theme.primary
                         Layout.leftMargin: 4
                         Layout.rightMargin: 8
                     }
@@ -50,9 +50,9 @@ ColumnLayout {
                             objectName: "informationLabel"
                             text: modelData.label
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSizes.bodyMedium
+                            font.pixelSize: Theme.bodyMediumSize
                             font.bold: true
-                            color: Theme.colors.onSurface
+                            color: Theme.onSurface
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                         }

@@ -14,20 +14,20 @@ RowLayout {
     // 0 to 99 with the kind "progress"
     property int progress: -1
 
-    readonly property color stateColor: kind === "dependencyProblem" ? Theme.colors.secondary
-                                      : kind === "failure" ? Theme.colors.error
-                                      : kind === "progress" ? Theme.colors.primary
-                                      : Theme.colors.success
+    readonly property color stateColor: kind === "dependencyProblem" ? Theme.secondary
+                                      : kind === "failure" ? Theme.error
+                                      : kind === "progress" ? Theme.primary
+                                      : Theme.success
 
     objectName: "filesetStatusWidget"
     spacing: 16
 
     Text {
-        text: Texts.t.status
+        text: Texts.status
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
+        font.pixelSize: Theme.bodyMediumSize
         font.bold: true
-        color: Theme.colors.onSurface
+        color: Theme.onSurface
     }
 
     Rectangle {
@@ -38,8 +38,8 @@ RowLayout {
         border.width: 1
         border.color: widget.stateColor
         color: widget.kind === "dependencyProblem" || widget.kind === "progress" ? "white"
-             : widget.kind === "failure" ? Theme.colors.errorBackground
-             : Theme.colors.successBackground
+             : widget.kind === "failure" ? Theme.errorBackground
+             : Theme.successBackground
 
         RowLayout {
             id: statusRow
@@ -64,7 +64,7 @@ RowLayout {
                 to: 100
                 value: Math.max(0, widget.progress)
                 Accessible.role: Accessible.ProgressBar
-                Accessible.name: Texts.t.installationProgress
+                Accessible.name: Texts.installationProgress
                 // Qt Quick 6.4 offers a progress bar no accessible value: the percentage is its
                 // description.
                 Accessible.description: widget.text
@@ -74,7 +74,7 @@ RowLayout {
                     width: parent.width
                     height: 6
                     radius: 3
-                    color: Theme.colors.secondary
+                    color: Theme.secondary
                     opacity: 0.3
                 }
                 contentItem: Item {
@@ -92,7 +92,7 @@ RowLayout {
                 objectName: "filesetStatusText"
                 text: widget.text
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodyMedium
+                font.pixelSize: Theme.bodyMediumSize
                 color: widget.stateColor
             }
         }

@@ -13,7 +13,7 @@ Row {
     property var iconBytes: null
     property string name
     // Tints asset icons.
-    property color color: Theme.colors.textDark
+    property color color: Theme.textDark
 
     readonly property bool isWebImage: /^https?:\/\//.test(iconData)
     readonly property string assetName: /^assets\/icons\//.test(iconData)
@@ -58,7 +58,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: label.name
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyLarge
+        font.pixelSize: Theme.bodyLargeSize
         font.weight: Font.Medium
         color: label.color
         maximumLineCount: 1

@@ -64,6 +64,6 @@ Item {
         visible: !icon.hasBytes && !icon.hasWebUrl
         name: visible ? "fileset" : ""
         size: icon.size
-        color: Theme.colors.onSurfaceVariant
+        color: Theme.onSurfaceVariant
     }
 }

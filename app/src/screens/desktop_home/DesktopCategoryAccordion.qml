@@ -19,7 +19,7 @@ Item {
     required property bool selected
 
     readonly property bool isHovered: area.containsMouse
-    readonly property string label: categoryId === 0 ? Texts.t.allCategories : name
+    readonly property string label: categoryId === 0 ? Texts.allCategories : name
 
     objectName: "category-" + label
     width: rowWidth
@@ -31,8 +31,8 @@ Item {
         y: 2
         width: entry.rowWidth
         height: 40
-        color: entry.selected ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.25)
-             : entry.isHovered ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.10)
+        color: entry.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.25)
+             : entry.isHovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.10)
              : "transparent"
     }
 
@@ -60,7 +60,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: entry.expanded ? "caret--down" : "caret--right"
             size: 16
-            color: Theme.colors.textDark
+            color: Theme.textDark
 
             MouseArea {
                 anchors.fill: parent
@@ -78,7 +78,7 @@ Item {
             iconData: entry.iconData
             iconBytes: entry.iconBytes
             name: entry.label
-            color: entry.selected ? Theme.colors.textDark : Theme.colors.primary
+            color: entry.selected ? Theme.textDark : Theme.primary
         }
     }
 }

@@ -44,7 +44,7 @@ Item {
                 Rectangle {
                     anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                     height: 2
-                    color: Theme.colors.boxBorder
+                    color: Theme.boxBorder
                 }
             }
 
@@ -57,8 +57,8 @@ Item {
                 handle: Rectangle {
                     implicitWidth: 2
                     color: SplitHandle.pressed || SplitHandle.hovered
-                           ? Theme.colors.primary
-                           : (Theme.colors.tertiary !== undefined ? Theme.colors.tertiary : Theme.colors.secondary)
+                           ? Theme.primary
+                           : Theme.tertiary
                     // A wider grip than the line itself.
                     containmentMask: Item { x: -4; width: 10; height: parent ? parent.height : 0 }
                 }

@@ -36,14 +36,14 @@ Item {
         objectName: "deviceInfoEntry"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 1 + 16 + infoRow.height + 24
-        color: infoArea.pressed ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.12)
-             : infoArea.containsMouse ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.04)
+        color: infoArea.pressed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+             : infoArea.containsMouse ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.04)
              : "transparent"
 
         Rectangle {
             anchors { left: parent.left; right: parent.right; top: parent.top }
             height: 1
-            color: Theme.colors.boxBorder
+            color: Theme.boxBorder
         }
 
         Row {
@@ -56,16 +56,16 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "information"
                 size: 24
-                color: Theme.colors.primary
+                color: Theme.primary
                 Accessible.role: Accessible.Graphic
                 Accessible.name: "information-button"
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: Texts.t.deviceInfo
+                text: Texts.deviceInfo
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.titleMedium
-                color: Theme.colors.onSurface
+                font.pixelSize: Theme.titleMediumSize
+                color: Theme.onSurface
             }
         }
 

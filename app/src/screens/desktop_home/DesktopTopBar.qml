@@ -28,10 +28,10 @@ RowLayout {
 
     Text {
         Layout.leftMargin: 12
-        text: Texts.t.items
+        text: Texts.items
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.titleMedium
-        color: Theme.colors.onSurface
+        font.pixelSize: Theme.titleMediumSize
+        color: Theme.onSurface
     }
 
     Text {
@@ -39,9 +39,9 @@ RowLayout {
         Layout.leftMargin: 8
         text: bar.home.isLoading ? "-" : String(bar.home.filteredCount)
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.titleMedium
+        font.pixelSize: Theme.titleMediumSize
         font.weight: Font.Bold
-        color: Theme.colors.primary
+        color: Theme.primary
     }
 
     DesktopSearchAndFilters {

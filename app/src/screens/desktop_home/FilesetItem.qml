@@ -25,15 +25,15 @@ Rectangle {
     signal locked()
 
     readonly property bool isHovered: hover.hovered
-    readonly property color secondaryColor: Theme.colors.secondary
+    readonly property color secondaryColor: Theme.secondary
 
     objectName: "fileset-" + filesetRevisionId
     radius: 8
     border.width: 1
     border.color: updateAvailable
-                  ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.2)
-                  : Theme.colors.tertiary
-    color: isHovered ? Theme.colors.shimmerBase : "transparent"
+                  ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
+                  : Theme.tertiary
+    color: isHovered ? Theme.shimmerBase : "transparent"
 
     HoverHandler {
         id: hover
@@ -55,7 +55,7 @@ Rectangle {
             id: badgeIcon
             name: ""
             size: 24
-            color: Theme.colors.onSurfaceVariant
+            color: Theme.onSurfaceVariant
         }
     }
 
@@ -88,9 +88,9 @@ Rectangle {
                     Layout.fillWidth: true
                     text: item.title
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.pixelSize: Theme.bodyMediumSize
                     font.weight: Font.DemiBold
-                    color: Theme.colors.onSurface
+                    color: Theme.onSurface
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
@@ -99,7 +99,7 @@ Rectangle {
                     visible: item.categoryName !== null && item.categoryName !== undefined
                     text: visible ? item.categoryName : ""
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodySmall
+                    font.pixelSize: Theme.bodySmallSize
                     color: item.secondaryColor
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -110,23 +110,23 @@ Rectangle {
                 objectName: "rebootBadge"
                 visible: item.rebootMode === 1 || item.rebootMode === 2
                 icon: item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
-                message: item.rebootMode === 2 ? Texts.t.deviceWillRestartDuringInstallation
-                                               : Texts.t.installationRequiresRestart
+                message: item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
+                                               : Texts.installationRequiresRestart
             }
             Badge {
                 objectName: "updateBadge"
                 visible: item.updateAvailable
                 Layout.leftMargin: 8
                 icon: "update-now"
-                tint: Theme.colors.primary
-                message: Texts.t.updateAvailable
+                tint: Theme.primary
+                message: Texts.updateAvailable
             }
             Badge {
                 objectName: "problemBadge"
                 visible: item.problemBadge !== ""
                 Layout.leftMargin: 8
                 icon: item.problemBadge === "information" ? "information" : "warning--alt"
-                tint: item.problemBadge === "information" ? item.secondaryColor : Theme.colors.error
+                tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
                 message: item.problemText || ""
                 Accessible.role: Accessible.Graphic
                 Accessible.name: item.problemBadge
@@ -163,11 +163,11 @@ Rectangle {
                 topPadding: 8
                 bottomPadding: 8
                 text: item.description === ""
-                      ? Texts.t.noDescription
+                      ? Texts.noDescription
                       : HtmlText.toPlainString(item.description).replace(/\s+/g, " ").trim()
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodyMedium
-                color: item.description === "" ? item.secondaryColor : Theme.colors.onSurface
+                font.pixelSize: Theme.bodyMediumSize
+                color: item.description === "" ? item.secondaryColor : Theme.onSurface
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -27,7 +27,7 @@ Item {
     FontMetrics {
         id: bodyMedium
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
+        font.pixelSize: Theme.bodyMediumSize
     }
 
     GridView {
@@ -73,24 +73,24 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "search--locate"
                 size: 48
-                color: Theme.colors.secondary
+                color: Theme.secondary
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 8
-                text: Texts.t.noSearchResultsFound
+                text: Texts.noSearchResultsFound
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodyLarge
+                font.pixelSize: Theme.bodyLargeSize
                 font.weight: Font.Bold
-                color: Theme.colors.onSurface
+                color: Theme.onSurface
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 16
-                text: Texts.t.noItemsMatchYourSearch
+                text: Texts.noItemsMatchYourSearch
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodySmall
-                color: Theme.colors.onSurfaceVariant
+                font.pixelSize: Theme.bodySmallSize
+                color: Theme.onSurfaceVariant
             }
         }
     }

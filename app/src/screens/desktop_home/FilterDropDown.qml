@@ -12,7 +12,7 @@ ComboBox {
     valueRole: "value"
     implicitHeight: 40
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.textSizes.bodyMedium
+    font.pixelSize: Theme.bodyMediumSize
 
     component EntryRow: Row {
         property string icon
@@ -25,22 +25,22 @@ ComboBox {
             // "assets/icons/<name>.svg" → "<name>"
             name: parent.icon.replace(/^assets\/icons\//, "").replace(/\.svg$/, "")
             size: 24
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: parent.label
             font: box.font
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
             elide: Text.ElideRight
         }
     }
 
     background: Rectangle {
         radius: 8
-        color: Theme.colors.surface
+        color: Theme.surface
         border.width: 1
-        border.color: box.visualFocus ? Theme.colors.primary : Theme.colors.tertiary
+        border.color: box.visualFocus ? Theme.primary : Theme.tertiary
     }
 
     contentItem: Item {
@@ -60,7 +60,7 @@ ComboBox {
         anchors.verticalCenter: parent.verticalCenter
         name: "chevron--down"
         size: 16
-        color: Theme.colors.onSurfaceVariant
+        color: Theme.onSurfaceVariant
     }
     rightPadding: 8 + 16 + 8
 
@@ -76,7 +76,7 @@ ComboBox {
             label: entry.modelData.label
         }
         background: Rectangle {
-            color: entry.highlighted || entry.hovered ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.08) : "transparent"
+            color: entry.highlighted || entry.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.08) : "transparent"
         }
     }
 
@@ -94,9 +94,9 @@ ComboBox {
         }
         background: Rectangle {
             radius: 8
-            color: Theme.colors.surface
+            color: Theme.surface
             border.width: 1
-            border.color: Theme.colors.tertiary
+            border.color: Theme.tertiary
         }
     }
 }

@@ -16,19 +16,19 @@ TextField {
     leftPadding: 8 + 24 + 8
     rightPadding: clearIcon.visible ? 8 + 24 + 8 : 12
     verticalAlignment: TextInput.AlignVCenter
-    placeholderText: Texts.t.search
-    placeholderTextColor: Theme.colors.onSurfaceVariant
+    placeholderText: Texts.search
+    placeholderTextColor: Theme.onSurfaceVariant
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.textSizes.bodyMedium
-    color: Theme.colors.onSurface
+    font.pixelSize: Theme.bodyMediumSize
+    color: Theme.onSurface
     selectByMouse: true
     Component.onCompleted: text = field.home.searchText
 
     background: Rectangle {
         radius: 8
-        color: Theme.colors.surface
+        color: Theme.surface
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.colors.primary : Theme.colors.tertiary
+        border.color: field.activeFocus ? Theme.primary : Theme.tertiary
     }
 
     onTextEdited: debounce.restart()
@@ -46,7 +46,7 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
         name: "search"
         size: 24
-        color: Theme.colors.onSurfaceVariant
+        color: Theme.onSurfaceVariant
         Accessible.role: Accessible.Graphic
         Accessible.name: "search-icon"
     }

@@ -9,9 +9,9 @@ FilterDropDown {
 
     objectName: "statusFilter"
     model: [
-        { label: Texts.t.allStatuses, icon: "", value: DesktopHomeScreenState.AllStatuses },
-        { label: Texts.t.installed, icon: "", value: DesktopHomeScreenState.Installed },
-        { label: Texts.t.notInstalled, icon: "", value: DesktopHomeScreenState.NotInstalled }
+        { label: Texts.allStatuses, icon: "", value: DesktopHomeScreenState.AllStatuses },
+        { label: Texts.installed, icon: "", value: DesktopHomeScreenState.Installed },
+        { label: Texts.notInstalled, icon: "", value: DesktopHomeScreenState.NotInstalled }
     ]
     onActivated: index => home.setStatusFilter(model[index].value)
 }

@@ -16,10 +16,10 @@ ColumnLayout {
     Text {
         objectName: "noBoosters"
         visible: boosters.addresses.length === 0
-        text: Texts.t.boostersNotConfigured
+        text: Texts.boostersNotConfigured
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyMediumSize
+        color: Theme.onSurfaceVariant
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 8
         Layout.bottomMargin: 8
@@ -35,9 +35,9 @@ ColumnLayout {
             text: modelData
             elide: Text.ElideRight
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
+            font.pixelSize: Theme.bodyMediumSize
             font.weight: 600
-            color: Theme.colors.textDark
+            color: Theme.textDark
             Layout.fillWidth: true
         }
     }

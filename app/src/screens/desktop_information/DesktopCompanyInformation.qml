@@ -17,10 +17,10 @@ Item {
         objectName: "noCompanyInformation"
         anchors.centerIn: parent
         visible: !company.information.hasCompanyInformation
-        text: Texts.t.noCompanyInformationAvailable
+        text: Texts.noCompanyInformationAvailable
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyMediumSize
+        color: Theme.onSurfaceVariant
     }
 
     ColumnGrid {
@@ -39,9 +39,9 @@ Item {
                 objectName: "companyName"
                 text: company.information.companyName
                 maxLines: 1
-                font.pixelSize: Theme.textSizes.bodyLarge
+                font.pixelSize: Theme.bodyLargeSize
                 font.weight: Font.Bold
-                color: Theme.colors.textDark
+                color: Theme.textDark
                 Layout.fillWidth: true
             }
 
@@ -50,7 +50,7 @@ Item {
                 text: company.information.companyAddress
                 maxLines: 6
                 shrinkToText: true
-                color: Theme.colors.onSurfaceVariant
+                color: Theme.onSurfaceVariant
                 Layout.fillWidth: true
             }
         }

@@ -22,12 +22,12 @@ BorderedBox {
             spacing: 24
 
             Text {
-                text: Texts.t.reportingNotice
+                text: Texts.reportingNotice
                 wrapMode: Text.Wrap
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodyMedium
+                font.pixelSize: Theme.bodyMediumSize
                 font.weight: Font.Light
-                color: Theme.colors.textDark
+                color: Theme.textDark
                 Layout.fillWidth: true
             }
 
@@ -37,15 +37,15 @@ BorderedBox {
                 Icon {
                     name: "license"
                     size: 24
-                    color: Theme.colors.primary
+                    color: Theme.primary
                 }
 
                 Text {
-                    text: Texts.t.privacyPolicy
+                    text: Texts.privacyPolicy
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.pixelSize: Theme.bodyMediumSize
                     font.underline: true
-                    color: Theme.colors.primary
+                    color: Theme.primary
 
                     MouseArea {
                         objectName: "privacyPolicyLink"

@@ -14,16 +14,16 @@ RowLayout {
     Icon {
         name: header.icon
         size: 24
-        color: Theme.colors.primary
+        color: Theme.primary
     }
 
     Text {
         text: header.title
         elide: Text.ElideRight
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.titleMedium
+        font.pixelSize: Theme.titleMediumSize
         font.weight: Font.Bold
-        color: Theme.colors.textDark
+        color: Theme.textDark
         Layout.fillWidth: true
     }
 }

@@ -22,7 +22,7 @@ Item {
         BorderedBox {
             objectName: "informationTitleBar"
             borders: [BorderedBox.Bottom]
-            borderColor: Theme.colors.tertiary
+            borderColor: Theme.tertiary
             implicitHeight: 80
             Layout.fillWidth: true
 
@@ -100,21 +100,21 @@ Item {
                         DesktopInformationTable {
                             objectName: "deviceSection"
                             icon: "information"
-                            title: Texts.t.deviceInformation
+                            title: Texts.deviceInformation
                             rows: info.deviceRows
                         }
 
                         DesktopInformationTable {
                             objectName: "serverSection"
                             icon: "bare-metal-server"
-                            title: Texts.t.serverInformation
+                            title: Texts.serverInformation
                             rows: info.serverRows
                         }
 
                         InformationSection {
                             objectName: "companySection"
                             icon: "enterprise"
-                            title: Texts.t.companyInformation
+                            title: Texts.companyInformation
 
                             DesktopCompanyInformation { information: info }
                         }
@@ -141,16 +141,16 @@ Item {
                             objectName: "appVersionText"
                             text: info.appVersionText
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSizes.bodySmall
-                            color: Theme.colors.onSurfaceVariant
+                            font.pixelSize: Theme.bodySmallSize
+                            color: Theme.onSurfaceVariant
                         }
 
                         Text {
                             objectName: "buildNumberText"
                             text: info.buildNumberText
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSizes.bodySmall
-                            color: Theme.colors.onSurfaceVariant
+                            font.pixelSize: Theme.bodySmallSize
+                            color: Theme.onSurfaceVariant
                         }
 
                         Item { Layout.fillWidth: true }
@@ -159,8 +159,8 @@ Item {
                             objectName: "copyrightText"
                             text: info.copyrightText
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSizes.bodySmall
-                            color: Theme.colors.onSurfaceVariant
+                            font.pixelSize: Theme.bodySmallSize
+                            color: Theme.onSurfaceVariant
                         }
                     }
                 }

@@ -13,7 +13,7 @@ Rectangle {
     objectName: "informationRow-" + modelData.key
     implicitHeight: 48
     radius: 8
-    color: index % 2 === 0 ? Theme.colors.boxBackground : "transparent"
+    color: index % 2 === 0 ? Theme.boxBackground : "transparent"
 
     RowLayout {
         anchors.fill: parent
@@ -25,8 +25,8 @@ Rectangle {
             text: row.modelData.label
             elide: Text.ElideRight
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
-            color: Theme.colors.onSurfaceVariant
+            font.pixelSize: Theme.bodyMediumSize
+            color: Theme.onSurfaceVariant
             Layout.preferredWidth: 180
             Layout.maximumWidth: 180
         }
@@ -37,9 +37,9 @@ Rectangle {
             elide: Text.ElideRight
             maximumLineCount: 1
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
+            font.pixelSize: Theme.bodyMediumSize
             font.weight: 600
-            color: Theme.colors.textDark
+            color: Theme.textDark
             Layout.fillWidth: true
         }
     }

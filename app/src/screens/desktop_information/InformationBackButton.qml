@@ -13,7 +13,7 @@ AbstractButton {
     rightPadding: 12
     topPadding: 8
     bottomPadding: 8
-    Accessible.name: Texts.t.back
+    Accessible.name: Texts.back
 
     contentItem: RowLayout {
         spacing: 8
@@ -25,9 +25,9 @@ AbstractButton {
         }
 
         Text {
-            text: Texts.t.back
+            text: Texts.back
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.titleMedium
+            font.pixelSize: Theme.titleMediumSize
             font.weight: Font.DemiBold
             color: "black"
         }

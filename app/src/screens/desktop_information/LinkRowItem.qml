@@ -24,7 +24,7 @@ Item {
         Icon {
             name: link.icon
             size: 24
-            color: Theme.colors.textDark
+            color: Theme.textDark
         }
 
         OverflowingText {
@@ -33,7 +33,7 @@ Item {
             maxLines: 1
             horizontalAlignment: Text.AlignLeft
             font.underline: true
-            color: Theme.colors.textDark
+            color: Theme.textDark
             Layout.fillWidth: true
 
             MouseArea {

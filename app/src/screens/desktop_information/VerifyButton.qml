@@ -24,14 +24,14 @@ Button {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.labelLarge
+        font.pixelSize: Theme.labelLargeSize
         font.weight: Font.DemiBold
-        color: button.enabled ? Theme.colors.raisedButtonForeground : Theme.colors.raisedButtonDisabledForeground
+        color: button.enabled ? Theme.raisedButtonForeground : Theme.raisedButtonDisabledForeground
     }
 
     background: Rectangle {
         radius: Theme.raisedButtonRadius
-        color: button.enabled ? Theme.colors.raisedButtonBackground : Theme.colors.raisedButtonDisabledBackground
+        color: button.enabled ? Theme.raisedButtonBackground : Theme.raisedButtonDisabledBackground
 
         Rectangle {
             anchors.fill: parent

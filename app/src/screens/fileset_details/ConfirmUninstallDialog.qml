@@ -19,9 +19,9 @@ DialogFrame {
         objectName: "confirmUninstallTitle"
         text: Texts.uninstallConfirmationTitle(dialog.filesetTitle)
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.titleLarge
+        font.pixelSize: Theme.titleLargeSize
         font.bold: true
-        color: Theme.colors.onSurface
+        color: Theme.onSurface
         elide: Text.ElideRight
         Layout.fillWidth: true
         Layout.maximumWidth: 560
@@ -32,8 +32,8 @@ DialogFrame {
         text: Texts.uninstallConfirmationQuestion(dialog.filesetTitle)
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyLarge
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyLargeSize
+        color: Theme.onSurfaceVariant
         Layout.topMargin: 16
         Layout.bottomMargin: 32
         Layout.minimumWidth: 480
@@ -48,14 +48,14 @@ DialogFrame {
 
         DialogButton {
             objectName: "confirmUninstallCancel"
-            text: Texts.t.cancel
+            text: Texts.cancel
             onClicked: Navigator.popRouteOf(dialog, false)
         }
 
         DialogButton {
             objectName: "confirmUninstallConfirm"
-            text: Texts.t.uninstall
-            accentColor: Theme.colors.error
+            text: Texts.uninstall
+            accentColor: Theme.error
             // While a connection is down the dialog stays, under the connection error dialog.
             onClicked: if (connection.checkConnection()) Navigator.popRouteOf(dialog, true)
         }

@@ -8,17 +8,17 @@ AbstractButton {
     implicitWidth: 32
     implicitHeight: 32
     hoverEnabled: true
-    Accessible.name: Texts.t.close
+    Accessible.name: Texts.close
 
     contentItem: Icon {
         name: "close"
         size: 32
-        color: Theme.colors.onSurface
+        color: Theme.onSurface
     }
 
     background: Rectangle {
         radius: 16
-        color: Theme.colors.onSurface
+        color: Theme.onSurface
         opacity: parent.down ? 0.12 : parent.hovered ? 0.06 : 0
     }
 }

@@ -17,8 +17,8 @@ Text {
     textFormat: Text.StyledText
     wrapMode: Text.Wrap
     font.family: Theme.fontFamily
-    font.pixelSize: Theme.textSizes.bodyLarge
-    color: Theme.colors.onSurface
+    font.pixelSize: Theme.bodyLargeSize
+    color: Theme.onSurface
     text: [escaped(before), bold.length > 0 ? "<b>" + escaped(bold) + "</b>" : "", escaped(after)]
           .filter(part => part.length > 0).join("&nbsp;")
 }

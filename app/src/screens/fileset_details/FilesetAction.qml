@@ -7,7 +7,7 @@ import Velbrook.Kiosk
 // are left undefined take the theme's raised-button colours. A disabled button swallows clicks, so
 // a press on it never reaches the list item behind it.
 //
-//   FilesetAction { text: Texts.t.reinstall; icon: "reset"; onActivated: detailsState.reinstall() }
+//   FilesetAction { text: Texts.reinstall; icon: "reset"; onActivated: detailsState.reinstall() }
 Item {
     id: action
 
@@ -85,27 +85,27 @@ Item {
                     Layout.maximumWidth: plain.availableWidth - (action.icon.length > 0 ? 22 : 0)
                     text: action.text
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.pixelSize: Theme.bodyMediumSize
                     font.weight: Font.Medium
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 9
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     elide: Text.ElideRight
-                    color: !plain.enabled ? Theme.colors.raisedButtonDisabledForeground
+                    color: !plain.enabled ? Theme.raisedButtonDisabledForeground
                          : action.foregroundColor !== undefined ? action.foregroundColor
-                         : Theme.colors.raisedButtonForeground
+                         : Theme.raisedButtonForeground
                 }
             }
         }
 
         background: Rectangle {
             radius: Theme.raisedButtonRadius
-            color: !plain.enabled ? Theme.colors.shimmerBase
+            color: !plain.enabled ? Theme.shimmerBase
                  : action.backgroundColor !== undefined ? action.backgroundColor
-                 : Theme.colors.raisedButtonBackground
+                 : Theme.raisedButtonBackground
             border.width: !plain.enabled || action.borderColor !== undefined ? 1 : 0
-            border.color: !plain.enabled ? Theme.colors.secondary
+            border.color: !plain.enabled ? Theme.secondary
                         : action.borderColor !== undefined ? action.borderColor : "transparent"
 
             Rectangle {

@@ -21,6 +21,16 @@ import Velbrook.Kiosk
 Item {
     id: root
 
+    // The action state names the button's colours; these are the names it uses.
+    function themeColor(name) {
+        switch (name) {
+        case "onPrimary": return Theme.onPrimary
+        case "surface": return Theme.surface
+        case "textDark": return Theme.textDark
+        }
+        return undefined
+    }
+
     required property var fileset
     property bool showIcons: true
     property bool showSplitActions: true
@@ -57,8 +67,8 @@ Item {
         Text {
             text: actionsState.text
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
-            color: Theme.colors.onSurface
+            font.pixelSize: Theme.bodyMediumSize
+            color: Theme.onSurface
         }
     }
 
@@ -70,10 +80,10 @@ Item {
         anchors.right: parent.right
         text: actionsState.text
         icon: actionsState.icon
-        iconColor: actionsState.iconColor.length > 0 ? Theme.colors[actionsState.iconColor] : undefined
-        foregroundColor: actionsState.foregroundColor.length > 0 ? Theme.colors[actionsState.foregroundColor] : undefined
-        backgroundColor: actionsState.backgroundColor.length > 0 ? Theme.colors[actionsState.backgroundColor] : undefined
-        borderColor: actionsState.borderColor.length > 0 ? Theme.colors[actionsState.borderColor] : undefined
+        iconColor: themeColor(actionsState.iconColor)
+        foregroundColor: themeColor(actionsState.foregroundColor)
+        backgroundColor: themeColor(actionsState.backgroundColor)
+        borderColor: themeColor(actionsState.borderColor)
         actionEnabled: actionsState.enabled
         isSecondary: actionsState.isSecondary
         splitActions: actionsState.splitActions
@@ -103,7 +113,7 @@ Item {
 
         background: Rectangle {
             radius: 1.5
-            color: Theme.colors.secondary
+            color: Theme.secondary
             opacity: 0.3
         }
         contentItem: Item {
@@ -111,7 +121,7 @@ Item {
                 width: parent.width * progressBar.visualPosition
                 height: parent.height
                 radius: 1.5
-                color: Theme.colors.primary
+                color: Theme.primary
             }
         }
     }

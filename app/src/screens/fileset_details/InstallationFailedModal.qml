@@ -30,15 +30,15 @@ DialogFrame {
         Icon {
             name: "warning--alt"
             size: 32
-            color: Theme.colors.error
+            color: Theme.error
         }
         Text {
             objectName: "installationFailedTitle"
-            text: Texts.t.installationFailed
+            text: Texts.installationFailed
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.titleLarge
+            font.pixelSize: Theme.titleLargeSize
             font.weight: Font.DemiBold
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
     }
 
@@ -60,7 +60,7 @@ DialogFrame {
 
         DialogButton {
             objectName: "installationFailedCancel"
-            text: Texts.t.cancel
+            text: Texts.cancel
             onClicked: Navigator.popRouteOf(modal, false)
         }
 
@@ -68,7 +68,7 @@ DialogFrame {
             objectName: "installationFailedTryAgain"
             visible: modal.retryShown
             filled: true
-            text: Texts.t.tryAgain
+            text: Texts.tryAgain
             onClicked: Navigator.popRouteOf(modal, true)
         }
     }

@@ -40,7 +40,7 @@ RowLayout {
         FailureDialogParagraph {
             objectName: "installationFailedReason"
             Layout.fillWidth: true
-            bold: content.showErrorLabel ? Texts.t.error : ""
+            bold: content.showErrorLabel ? Texts.error : ""
             after: content.message.description
         }
     }

@@ -19,7 +19,7 @@ Rectangle {
     signal mainPressed()
     signal actionChosen(int index)
 
-    readonly property color mainForeground: isSecondary ? Theme.colors.onSurface : "white"
+    readonly property color mainForeground: isSecondary ? Theme.onSurface : "white"
     readonly property int maximumWidth: 138
     readonly property int menuButtonWidth: 28
 
@@ -30,8 +30,8 @@ Rectangle {
     implicitHeight: 32
     radius: 8
     border.width: 1
-    border.color: isSecondary ? Theme.colors.secondary : Theme.colors.primary
-    color: isSecondary ? "white" : Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.9)
+    border.color: isSecondary ? Theme.secondary : Theme.primary
+    color: isSecondary ? "white" : Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.9)
 
     RowLayout {
         anchors.fill: parent
@@ -57,8 +57,8 @@ Rectangle {
                     visible: split.icon.length > 0
                     name: split.icon
                     size: 16
-                    color: !mainButton.enabled ? Theme.colors.raisedButtonDisabledForeground
-                         : split.isSecondary ? Theme.colors.secondary : "white"
+                    color: !mainButton.enabled ? Theme.raisedButtonDisabledForeground
+                         : split.isSecondary ? Theme.secondary : "white"
                 }
                 Text {
                     objectName: "splitButtonLabel"
@@ -67,16 +67,16 @@ Rectangle {
                     text: split.text
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodyMedium
+                    font.pixelSize: Theme.bodyMediumSize
                     font.weight: Font.Medium
-                    color: mainButton.enabled ? split.mainForeground : Theme.colors.raisedButtonDisabledForeground
+                    color: mainButton.enabled ? split.mainForeground : Theme.raisedButtonDisabledForeground
                 }
                 Item { Layout.fillWidth: true }
             }
 
             background: Rectangle {
-                color: !mainButton.enabled ? Theme.colors.shimmerBase
-                     : split.isSecondary ? "white" : Theme.colors.primary
+                color: !mainButton.enabled ? Theme.shimmerBase
+                     : split.isSecondary ? "white" : Theme.primary
                 radius: 7
                 // Square on the right, where the divider meets it.
                 Rectangle {
@@ -99,7 +99,7 @@ Rectangle {
             Layout.preferredWidth: 1
             Layout.preferredHeight: 24
             Layout.alignment: Qt.AlignVCenter
-            color: split.isSecondary ? Theme.colors.textDark : Theme.colors.surface
+            color: split.isSecondary ? Theme.textDark : Theme.surface
             opacity: 0.35
         }
 
@@ -119,12 +119,12 @@ Rectangle {
                     anchors.centerIn: parent
                     name: "chevron--down"
                     size: 16
-                    color: split.isSecondary ? Theme.colors.onSurface : "white"
+                    color: split.isSecondary ? Theme.onSurface : "white"
                 }
             }
 
             background: Rectangle {
-                color: split.isSecondary ? "white" : Theme.colors.primary
+                color: split.isSecondary ? "white" : Theme.primary
                 radius: 7
                 Rectangle {
                     anchors.left: parent.left
@@ -141,7 +141,7 @@ Rectangle {
             }
 
             KioskToolTip {
-                text: Texts.t.moreOptions
+                text: Texts.moreOptions
                 visible: menuButton.hovered && !menu.visible
             }
         }
@@ -158,8 +158,8 @@ Rectangle {
 
         background: Rectangle {
             radius: 8
-            color: Theme.colors.surface
-            border.color: Theme.colors.outlineVariant
+            color: Theme.surface
+            border.color: Theme.outlineVariant
             border.width: 1
         }
 
@@ -182,17 +182,17 @@ Rectangle {
                         Icon {
                             name: modelData.icon
                             size: 18
-                            color: Theme.colors.onSurface
+                            color: Theme.onSurface
                         }
                         Text {
                             text: modelData.text
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.textSizes.bodyMedium
-                            color: Theme.colors.onSurface
+                            font.pixelSize: Theme.bodyMediumSize
+                            color: Theme.onSurface
                         }
                     }
                     background: Rectangle {
-                        color: parent.hovered ? Theme.colors.shimmerBase : "transparent"
+                        color: parent.hovered ? Theme.shimmerBase : "transparent"
                         radius: 8
                     }
                     onClicked: {

@@ -27,15 +27,15 @@ DialogFrame {
         Icon {
             name: "events--alt"
             size: 32
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
         Text {
             objectName: "vppLicenseNeededTitle"
             text: modal.message.title
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.titleLarge
+            font.pixelSize: Theme.titleLargeSize
             font.weight: Font.DemiBold
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
     }
 
@@ -75,7 +75,7 @@ DialogFrame {
 
     DialogButton {
         objectName: "vppLicenseNeededCancel"
-        text: Texts.t.cancel
+        text: Texts.cancel
         Layout.topMargin: 24
         Layout.rightMargin: 8
         Layout.alignment: Qt.AlignRight

@@ -8,9 +8,76 @@
 
 namespace kiosk {
 
+ThemeColors ThemeColors::of(const ThemeData& theme) {
+    ThemeColors colors;
+    colors.primary = theme.colorScheme.primary;
+    colors.onPrimary = theme.colorScheme.onPrimary;
+    colors.secondary = theme.colorScheme.secondary;
+    colors.tertiary = theme.colorScheme.tertiary;
+    colors.surface = theme.colorScheme.surface;
+    colors.onSurface = theme.colorScheme.onSurface;
+    colors.onSurfaceVariant = theme.colorScheme.onSurfaceVariant;
+    colors.outline = theme.colorScheme.outline;
+    colors.outlineVariant = theme.colorScheme.outlineVariant;
+    colors.error = theme.colorScheme.error;
+    colors.screenBackground = theme.screenBackground;
+    colors.raisedButtonBackground = theme.raisedButton.background;
+    colors.raisedButtonDisabledBackground = theme.raisedButton.disabledBackground;
+    colors.raisedButtonForeground = theme.raisedButton.foreground;
+    colors.raisedButtonDisabledForeground = theme.raisedButton.disabledForeground;
+    colors.warningBackground = theme.customColors.warningBackground;
+    colors.warning = theme.customColors.warning;
+    colors.warningBorder = theme.customColors.warningBorder;
+    colors.tooltipBackground = theme.customColors.tooltipBackground;
+    colors.attention = theme.customColors.attention;
+    colors.success = theme.customColors.success;
+    colors.successBackground = theme.customColors.successBackground;
+    colors.errorBackground = theme.customColors.errorBackground;
+    colors.textDark = theme.customColors.textDark;
+    colors.boxBackground = theme.customColors.boxBackground;
+    colors.boxBorder = theme.customColors.boxBorder;
+    colors.shimmerBase = theme.customColors.shimmerBase;
+    colors.shimmerHighlight = theme.customColors.shimmerHighlight;
+    return colors;
+}
+
+const std::array<std::pair<const char*, QColor ThemeColors::*>, 28>& ThemeColors::members() {
+    static const std::array table{
+        std::pair{"primary", &ThemeColors::primary},
+        std::pair{"onPrimary", &ThemeColors::onPrimary},
+        std::pair{"secondary", &ThemeColors::secondary},
+        std::pair{"tertiary", &ThemeColors::tertiary},
+        std::pair{"surface", &ThemeColors::surface},
+        std::pair{"onSurface", &ThemeColors::onSurface},
+        std::pair{"onSurfaceVariant", &ThemeColors::onSurfaceVariant},
+        std::pair{"outline", &ThemeColors::outline},
+        std::pair{"outlineVariant", &ThemeColors::outlineVariant},
+        std::pair{"error", &ThemeColors::error},
+        std::pair{"screenBackground", &ThemeColors::screenBackground},
+        std::pair{"raisedButtonBackground", &ThemeColors::raisedButtonBackground},
+        std::pair{"raisedButtonDisabledBackground", &ThemeColors::raisedButtonDisabledBackground},
+        std::pair{"raisedButtonForeground", &ThemeColors::raisedButtonForeground},
+        std::pair{"raisedButtonDisabledForeground", &ThemeColors::raisedButtonDisabledForeground},
+        std::pair{"warningBackground", &ThemeColors::warningBackground},
+        std::pair{"warning", &ThemeColors::warning},
+        std::pair{"warningBorder", &ThemeColors::warningBorder},
+        std::pair{"tooltipBackground", &ThemeColors::tooltipBackground},
+        std::pair{"attention", &ThemeColors::attention},
+        std::pair{"success", &ThemeColors::success},
+        std::pair{"successBackground", &ThemeColors::successBackground},
+        std::pair{"errorBackground", &ThemeColors::errorBackground},
+        std::pair{"textDark", &ThemeColors::textDark},
+        std::pair{"boxBackground", &ThemeColors::boxBackground},
+        std::pair{"boxBorder", &ThemeColors::boxBorder},
+        std::pair{"shimmerBase", &ThemeColors::shimmerBase},
+        std::pair{"shimmerHighlight", &ThemeColors::shimmerHighlight},
+    };
+    return table;
+}
+
 ThemeObject::ThemeObject(QObject* parent)
     : QObject(parent), m_primaryColor(defaultUiSettingsData().primaryColor),
-      m_target(LightTheme(m_primaryColor).theme()), m_to(colorTable(m_target)), m_colors(m_to) {
+      m_target(LightTheme(m_primaryColor).theme()), m_to(ThemeColors::of(m_target)), m_colors(m_to) {
     m_animation.setDuration(kChangeDurationMs);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
@@ -22,37 +89,6 @@ ThemeObject* ThemeObject::create(QQmlEngine* engine, QJSEngine*) {
     return new ThemeObject(engine);
 }
 
-QVariantMap ThemeObject::colorTable(const ThemeData& theme) {
-    QVariantMap table;
-    for (const ColorScheme::Role& role : ColorScheme::roles())
-        table.insert(QString::fromLatin1(role.name), theme.colorScheme.*role.member);
-    table.insert(QStringLiteral("screenBackground"), theme.screenBackground);
-    table.insert(QStringLiteral("tabSelectedLabel"), theme.tabBar.selectedLabel);
-    table.insert(QStringLiteral("tabUnselectedLabel"), theme.tabBar.unselectedLabel);
-    table.insert(QStringLiteral("progressIndicator"), theme.progressIndicator);
-    table.insert(QStringLiteral("floatingActionButton"), theme.floatingActionButton.background);
-    table.insert(QStringLiteral("raisedButtonBackground"), theme.raisedButton.background);
-    table.insert(QStringLiteral("raisedButtonDisabledBackground"), theme.raisedButton.disabledBackground);
-    table.insert(QStringLiteral("raisedButtonForeground"), theme.raisedButton.foreground);
-    table.insert(QStringLiteral("raisedButtonDisabledForeground"), theme.raisedButton.disabledForeground);
-    table.insert(QStringLiteral("titleBarBackground"), theme.titleBar.background);
-    table.insert(QStringLiteral("titleBarForeground"), theme.titleBar.foreground);
-    table.insert(QStringLiteral("bottomSheetBackground"), theme.bottomSheet.background);
-    const CustomColors& custom = theme.customColors;
-    const std::pair<const char*, QColor> customTable[] = {
-        {"warningBackground", custom.warningBackground}, {"warning", custom.warning},
-        {"warningBorder", custom.warningBorder},         {"tooltipBackground", custom.tooltipBackground},
-        {"attention", custom.attention},                 {"success", custom.success},
-        {"successBackground", custom.successBackground}, {"errorBackground", custom.errorBackground},
-        {"textDark", custom.textDark},                   {"boxBackground", custom.boxBackground},
-        {"boxBorder", custom.boxBorder},                 {"shimmerBase", custom.shimmerBase},
-        {"shimmerHighlight", custom.shimmerHighlight},
-    };
-    for (const auto& [name, color] : customTable)
-        table.insert(QString::fromLatin1(name), color);
-    return table;
-}
-
 void ThemeObject::setPrimaryColor(const QColor& color) {
     if (color == m_primaryColor)
         return;
@@ -60,26 +96,15 @@ void ThemeObject::setPrimaryColor(const QColor& color) {
     m_target = LightTheme(color).theme();
     m_animation.stop();
     m_from = m_colors;
-    m_to = colorTable(m_target);
+    m_to = ThemeColors::of(m_target);
     m_animation.start();
     emit primaryColorChanged();
 }
 
 void ThemeObject::blend(double t) {
-    for (auto it = m_to.cbegin(); it != m_to.cend(); ++it)
-        m_colors[it.key()] = lerpColor(m_from.value(it.key()).value<QColor>(), it.value().value<QColor>(), t);
+    for (const auto& entry : ThemeColors::members())
+        m_colors.*entry.second = lerpColor(m_from.*entry.second, m_to.*entry.second, t);
     emit colorsChanged();
-}
-
-QString ThemeObject::fontFamily() const {
-    return m_target.fontFamily;
-}
-
-QVariantMap ThemeObject::textSizes() const {
-    const TextSizes& sizes = m_target.textSizes;
-    return {{QStringLiteral("titleLarge"), sizes.titleLarge},   {QStringLiteral("titleMedium"), sizes.titleMedium},
-            {QStringLiteral("bodyLarge"), sizes.bodyLarge},     {QStringLiteral("bodyMedium"), sizes.bodyMedium},
-            {QStringLiteral("bodySmall"), sizes.bodySmall},     {QStringLiteral("labelLarge"), sizes.labelLarge}};
 }
 
 void loadBundledFonts() {

@@ -17,14 +17,14 @@ DialogFrame {
         Icon {
             name: "warning--alt"
             size: 32
-            color: Theme.colors.warning
+            color: Theme.warning
         }
         Text {
-            text: Texts.t.connectionError
+            text: Texts.connectionError
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.titleLarge
+            font.pixelSize: Theme.titleLargeSize
             font.bold: true
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
     }
 
@@ -34,8 +34,8 @@ DialogFrame {
         text: modalState.text
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyLarge
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyLargeSize
+        color: Theme.onSurfaceVariant
         Layout.topMargin: 16
         Layout.fillWidth: true
         Layout.maximumWidth: 432

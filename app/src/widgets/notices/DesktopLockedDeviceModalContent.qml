@@ -24,7 +24,7 @@ DialogFrame {
         Icon {
             name: modalState.icon
             size: 32
-            color: Theme.colors.primary
+            color: Theme.primary
             Accessible.role: Accessible.Graphic
             Accessible.name: "locked-modal-icon"
         }
@@ -32,9 +32,9 @@ DialogFrame {
             objectName: "lockedModalTitle"
             text: modalState.title
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.titleLarge
+            font.pixelSize: Theme.titleLargeSize
             font.bold: true
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
     }
 
@@ -44,8 +44,8 @@ DialogFrame {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignJustify
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyLarge
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyLargeSize
+        color: Theme.onSurfaceVariant
         Layout.topMargin: 16
         Layout.fillWidth: true
     }
@@ -55,11 +55,11 @@ DialogFrame {
         visible: modalState.contactPhone.length > 0
         textFormat: Text.StyledText
         text: modalState.phoneLabel + " <a href=\"tel\">" + modalState.contactPhone + "</a>"
-        linkColor: Theme.colors.primary
+        linkColor: Theme.primary
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyLarge
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyLargeSize
+        color: Theme.onSurfaceVariant
         Layout.topMargin: 12
         Layout.fillWidth: true
         onLinkActivated: modalState.callContactPhone()
@@ -74,8 +74,8 @@ DialogFrame {
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignJustify
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyLarge
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyLargeSize
+        color: Theme.onSurfaceVariant
         Layout.topMargin: 12
         Layout.fillWidth: true
     }

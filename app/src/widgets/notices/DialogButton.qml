@@ -5,16 +5,16 @@ import Velbrook.Kiosk
 // A dialog's button: outlined (the default) or filled, 8-pixel corners, the label in the body-medium
 // style padded 24 left and right and 8 above and below.
 //
-//   DialogButton { text: Texts.t.cancel; onClicked: Navigator.popRouteOf(this, false) }
-//   DialogButton { text: Texts.t.tryAgain; filled: true }
-//   DialogButton { text: Texts.t.uninstall; accentColor: Theme.colors.error }
+//   DialogButton { text: Texts.cancel; onClicked: Navigator.popRouteOf(this, false) }
+//   DialogButton { text: Texts.tryAgain; filled: true }
+//   DialogButton { text: Texts.uninstall; accentColor: Theme.error }
 Button {
     id: button
 
     property bool filled: false
     // The outline and label of an outlined button, the fill of a filled one.
-    property color accentColor: filled ? Theme.colors.primary : Theme.colors.outline
-    property color labelColor: filled ? "white" : (accentColor === Theme.colors.outline ? Theme.colors.primary : accentColor)
+    property color accentColor: filled ? Theme.primary : Theme.outline
+    property color labelColor: filled ? "white" : (accentColor === Theme.outline ? Theme.primary : accentColor)
 
     leftPadding: 24
     rightPadding: 24
@@ -26,7 +26,7 @@ Button {
     contentItem: Text {
         text: button.text
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
+        font.pixelSize: Theme.bodyMediumSize
         font.weight: Font.Medium
         color: button.labelColor
         horizontalAlignment: Text.AlignHCenter

@@ -19,7 +19,7 @@ Rectangle {
 
     implicitWidth: column.implicitWidth + leftPadding + rightPadding
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
-    color: Theme.colors.surface
+    color: Theme.surface
     radius: Theme.dialogRadius
 
     ColumnLayout {

@@ -16,12 +16,12 @@ ColumnLayout {
     Icon {
         name: "data--error"
         size: 48
-        color: Theme.colors.onSurfaceVariant
+        color: Theme.onSurfaceVariant
         Layout.alignment: Qt.AlignHCenter
     }
 
     Text {
-        text: Texts.t.failedToLoadData
+        text: Texts.failedToLoadData
         font.family: Theme.fontFamily
         font.pixelSize: 20
         font.weight: Font.DemiBold
@@ -33,11 +33,11 @@ ColumnLayout {
         objectName: "failedToLoadDataHint"
         // The server lines do not apply when it is the kiosk's own link to the daemon that is down.
         visible: connection.status !== "notConnectedToORBID"
-        text: Texts.t.connectionToServerFailed + "\n" + Texts.t.checkInternetConnection
+        text: Texts.connectionToServerFailed + "\n" + Texts.checkInternetConnection
         horizontalAlignment: Text.AlignHCenter
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
-        color: Theme.colors.onSurfaceVariant
+        font.pixelSize: Theme.bodyMediumSize
+        color: Theme.onSurfaceVariant
         Layout.alignment: Qt.AlignHCenter
     }
 }

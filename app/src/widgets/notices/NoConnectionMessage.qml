@@ -10,6 +10,6 @@ YellowErrorMessage {
     required property string status
 
     objectName: "noConnectionMessage"
-    text: status === "notConnectedToORBID" ? Texts.t.clientConnectionFailed
-                                           : Texts.t.serverConnectionFailedCheckInternet
+    text: status === "notConnectedToORBID" ? Texts.clientConnectionFailed
+                                           : Texts.serverConnectionFailedCheckInternet
 }

@@ -4,7 +4,7 @@ import Velbrook.Kiosk
 
 // A warning banner: the warning colours, a 16-pixel warning icon and the text.
 //
-//   YellowErrorMessage { text: Texts.t.clientConnectionFailed }
+//   YellowErrorMessage { text: Texts.clientConnectionFailed }
 Rectangle {
     id: message
 
@@ -12,8 +12,8 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 16
-    color: Theme.colors.warningBackground
-    border.color: Theme.colors.warningBorder
+    color: Theme.warningBackground
+    border.color: Theme.warningBorder
     border.width: 1
     radius: 8
 
@@ -28,7 +28,7 @@ Rectangle {
 
         Icon {
             name: "warning--alt"
-            color: Theme.colors.warning
+            color: Theme.warning
             size: 16
             Layout.alignment: Qt.AlignVCenter
         }
@@ -39,8 +39,8 @@ Rectangle {
             text: message.text
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
-            color: Theme.colors.textDark
+            font.pixelSize: Theme.bodyMediumSize
+            color: Theme.textDark
         }
     }
 }

@@ -32,9 +32,9 @@ DialogFrame {
         text: dialog.author
         maxLines: 1
         font.family: Theme.fontFamily
-        font.pixelSize: Theme.textSizes.bodyMedium
+        font.pixelSize: Theme.bodyMediumSize
         font.italic: true
-        color: Theme.colors.secondary
+        color: Theme.secondary
         Layout.fillWidth: true
     }
 
@@ -78,8 +78,8 @@ DialogFrame {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignJustify
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
-            color: Theme.colors.onSurface
+            font.pixelSize: Theme.bodyMediumSize
+            color: Theme.onSurface
         }
     }
 
@@ -99,8 +99,8 @@ DialogFrame {
                 objectName: "notificationDialogAction-" + modelData.kind
                 text: modelData.text
                 filled: modelData.kind !== "close"
-                accentColor: filled ? Theme.colors.primary : Theme.colors.secondary
-                labelColor: filled ? "white" : Theme.colors.onSurface
+                accentColor: filled ? Theme.primary : Theme.secondary
+                labelColor: filled ? "white" : Theme.onSurface
                 // "Close" is white with an outline in the secondary colour.
                 background: Rectangle {
                     implicitHeight: 38

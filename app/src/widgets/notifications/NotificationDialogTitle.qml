@@ -17,7 +17,7 @@ RowLayout {
     Icon {
         name: "notification"
         size: 24
-        color: Theme.colors.primary
+        color: Theme.primary
         Layout.alignment: Qt.AlignTop
     }
 
@@ -29,7 +29,7 @@ RowLayout {
         font.family: Theme.fontFamily
         font.pixelSize: 20
         font.weight: 600
-        color: Theme.colors.onSurface
+        color: Theme.onSurface
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
     }
@@ -39,18 +39,18 @@ RowLayout {
         implicitWidth: 24
         implicitHeight: 24
         hoverEnabled: true
-        Accessible.name: Texts.t.close
+        Accessible.name: Texts.close
         Layout.alignment: Qt.AlignTop
         onClicked: row.closeClicked()
 
         contentItem: Icon {
             name: "close"
             size: 24
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
         }
         background: Rectangle {
             radius: 12
-            color: Theme.colors.onSurface
+            color: Theme.onSurface
             opacity: parent.down ? 0.12 : parent.hovered ? 0.06 : 0
         }
     }

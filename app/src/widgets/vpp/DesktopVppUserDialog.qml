@@ -41,11 +41,11 @@ Item {
                     spacing: 8
 
                     Text {
-                        text: Texts.t.organizations
+                        text: Texts.organizations
                         font.family: Theme.fontFamily
-                        font.pixelSize: Theme.textSizes.titleMedium
+                        font.pixelSize: Theme.titleMediumSize
                         font.weight: Font.DemiBold
-                        color: Theme.colors.textDark
+                        color: Theme.textDark
                         Layout.fillWidth: true
                     }
 
@@ -60,17 +60,17 @@ Item {
                 Text {
                     objectName: "vppLicenceNotice"
                     visible: !invites.isEmpty
-                    text: Texts.t.licensedItemsNeedRegistration
+                    text: Texts.licensedItemsNeedRegistration
                     wrapMode: Text.Wrap
                     font.family: Theme.fontFamily
-                    font.pixelSize: Theme.textSizes.bodyMedium
-                    color: Theme.colors.onSurfaceVariant
+                    font.pixelSize: Theme.bodyMediumSize
+                    color: Theme.onSurfaceVariant
                     Layout.fillWidth: true
                 }
 
                 Rectangle {
                     visible: !invites.isEmpty
-                    color: Theme.colors.secondary
+                    color: Theme.secondary
                     Layout.fillWidth: true
                     Layout.preferredHeight: 1
                 }

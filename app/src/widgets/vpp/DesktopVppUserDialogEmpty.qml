@@ -18,29 +18,29 @@ Item {
             objectName: "noVppInvitationsIcon"
             name: "table-of-contents"
             size: 48
-            color: Theme.colors.onSurfaceVariant
+            color: Theme.onSurfaceVariant
             Accessible.name: "noVppInvitationsIcon"
             Layout.alignment: Qt.AlignHCenter
         }
 
         Text {
-            text: Texts.t.noPendingInvitations
+            text: Texts.noPendingInvitations
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyLarge
+            font.pixelSize: Theme.bodyLargeSize
             font.weight: Font.Bold
-            color: Theme.colors.textDark
+            color: Theme.textDark
             Layout.fillWidth: true
         }
 
         Text {
-            text: Texts.t.noPendingInvitesForOrganizations
+            text: Texts.noPendingInvitesForOrganizations
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
-            color: Theme.colors.onSurfaceVariant
+            font.pixelSize: Theme.bodyMediumSize
+            color: Theme.onSurfaceVariant
             Layout.fillWidth: true
         }
     }

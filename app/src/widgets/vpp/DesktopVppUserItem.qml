@@ -22,7 +22,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: item.down ? Theme.colors.boxBackground : item.hovered ? Qt.rgba(0, 0, 0, 0.03) : "transparent"
+        color: item.down ? Theme.boxBackground : item.hovered ? Qt.rgba(0, 0, 0, 0.03) : "transparent"
     }
 
     contentItem: RowLayout {
@@ -30,8 +30,8 @@ AbstractButton {
 
         OverflowingText {
             text: item.organization.organizationName
-            font.pixelSize: Theme.textSizes.bodyLarge
-            color: Theme.colors.textDark
+            font.pixelSize: Theme.bodyLargeSize
+            color: Theme.textDark
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
         }
@@ -40,16 +40,16 @@ AbstractButton {
             implicitWidth: joinText.implicitWidth + 24
             implicitHeight: 28
             radius: 4
-            color: Theme.colors.primary
-            border.color: Theme.colors.primary
+            color: Theme.primary
+            border.color: Theme.primary
             Layout.alignment: Qt.AlignVCenter
 
             Text {
                 id: joinText
                 anchors.centerIn: parent
-                text: Texts.t.join
+                text: Texts.join
                 font.family: Theme.fontFamily
-                font.pixelSize: Theme.textSizes.bodyMedium
+                font.pixelSize: Theme.bodyMediumSize
                 font.weight: Font.DemiBold
                 color: "white"
             }

@@ -20,18 +20,18 @@ Item {
 
         OverflowingText {
             text: item.organization.organizationName
-            font.pixelSize: Theme.textSizes.bodyLarge
-            color: Theme.colors.textDark
+            font.pixelSize: Theme.bodyLargeSize
+            color: Theme.textDark
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
         }
 
         Text {
-            text: Texts.t.retired
+            text: Texts.retired
             font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
+            font.pixelSize: Theme.bodyMediumSize
             font.weight: Font.DemiBold
-            color: Theme.colors.attention
+            color: Theme.attention
             Layout.alignment: Qt.AlignVCenter
         }
     }

@@ -17,7 +17,7 @@ AbstractButton {
     VppInvitesView { id: invites }
 
     background: BorderedBox {
-        backgroundColor: button.down ? Theme.colors.boxBackground
+        backgroundColor: button.down ? Theme.boxBackground
                                      : button.hovered ? Qt.rgba(0, 0, 0, 0.03) : "transparent"
     }
 
@@ -26,7 +26,7 @@ AbstractButton {
             anchors.centerIn: parent
             name: "events--alt"
             size: 24
-            color: Theme.colors.textDark
+            color: Theme.textDark
         }
 
         Rectangle {
@@ -35,7 +35,7 @@ AbstractButton {
             width: 8
             height: 8
             radius: 4
-            color: Theme.colors.attention
+            color: Theme.attention
             x: button.width - width - 4
             y: 4
         }
