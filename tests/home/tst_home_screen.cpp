@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QAbstractItemModelTester>
+#include <optional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -64,14 +65,6 @@ QString fixture(const QString& name) {
     return qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tests/home/") + name;
 }
 
-// A server answering with a catalogue and the whole frame on an offscreen window.
-struct HomeUi {
-    explicit HomeUi(const QString& catalogue) : ui(api) { api.loadCatalogue(catalogue); }
-
-    FakeServerApi api;
-    UiFixture ui;
-};
-
 // The same frame on a real session, connected to the daemon simulator with the catalogue.
 struct SimHomeUi {
     explicit SimHomeUi(const QString& catalogue) : sim(UiFixture::simArguments(catalogue)), ui(&sim) {}
@@ -92,6 +85,23 @@ struct ModelTesters {
 
     QAbstractItemModelTester shown;
     QAbstractItemModelTester tree;
+};
+
+// A server answering with a catalogue and the whole frame on an offscreen window.
+struct HomeUi {
+    explicit HomeUi(const QString& catalogue) : ui(api) { api.loadCatalogue(catalogue); }
+
+    // The whole frame, its home screen's list and tree under Qt's model checks from the start.
+    QQuickItem* loadApp() {
+        QQuickItem* root = ui.loadApp();
+        if (DesktopHomeScreenState* state = homeState(ui))
+            testers.emplace(*state);
+        return root;
+    }
+
+    FakeServerApi api;
+    UiFixture ui;
+    std::optional<ModelTesters> testers;
 };
 
 Navigator& navigatorOf(UiFixture& ui) {
@@ -264,8 +274,7 @@ void TestHomeScreen::startLoadsTheCatalogueFromTheDaemon() {
 
 void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QVERIFY(state);
 
@@ -371,11 +380,10 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
     const QString catalogue = generatedCatalogue(1000);
     QVERIFY(!catalogue.isEmpty());
     HomeUi home(catalogue);
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("1000"), 20000);
     QAbstractItemModel* shown = state->filesetsModel();
-    const ModelTesters testers(*state);
 
     // The user's place: a category selected and expanded, the grid scrolled down.
     QVERIFY(home.ui.click(QStringLiteral("category-Productivity")));
@@ -444,7 +452,7 @@ void TestHomeScreen::bannerFollowsTheConnection() {
     QFETCH(bool, linkUp);
     QFETCH(QString, banner);
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE(countText(home.ui), QStringLiteral("6"));
     home.api.changeControllerState([&](ControllerState& state) {
         state.enrolled = enrolled;
@@ -461,8 +469,7 @@ void TestHomeScreen::bannerFollowsTheConnection() {
 
 void TestHomeScreen::lockedDeviceEmptiesThePageBehindItsDialog() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     Navigator& navigator = navigatorOf(home.ui);
 
@@ -487,7 +494,7 @@ void TestHomeScreen::lockedDeviceEmptiesThePageBehindItsDialog() {
 
 void TestHomeScreen::missingDeviceDialogLeavesThePage() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     Navigator& navigator = navigatorOf(home.ui);
 
@@ -502,8 +509,7 @@ void TestHomeScreen::missingDeviceDialogLeavesThePage() {
 
 void TestHomeScreen::categoryTreeIsSortedAndExpands() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
 
@@ -526,8 +532,7 @@ void TestHomeScreen::categoryTreeIsSortedAndExpands() {
 
 void TestHomeScreen::categorySelectionFiltersTheGrid() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     CategoryTreeModel* tree = state->categoriesModel();
@@ -558,8 +563,7 @@ void TestHomeScreen::categorySelectionFiltersTheGrid() {
 
 void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     int searchChanges = 0;
@@ -595,8 +599,7 @@ void TestHomeScreen::searchWaitsForTheLastKeystroke() {
 
 void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     QVERIFY(home.ui.click(QStringLiteral("searchField")));
@@ -618,8 +621,7 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
 
 void TestHomeScreen::typeAndStatusFilters() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    const ModelTesters testers(*homeState(home.ui));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
 
@@ -653,7 +655,7 @@ void TestHomeScreen::typeAndStatusFilters() {
 
 void TestHomeScreen::returningFromAPageReloads() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     Navigator& navigator = navigatorOf(home.ui);
 
@@ -671,7 +673,7 @@ void TestHomeScreen::returningFromAPageReloads() {
 
 void TestHomeScreen::emptyCatalogueShowsNoResults() {
     HomeUi home(fixture("empty.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("0"), 10000);
     QQuickItem* notice = home.ui.find(QStringLiteral("noSearchResults"));
     QVERIFY(notice && notice->isVisible());
@@ -702,7 +704,7 @@ void TestHomeScreen::vppCheckAtStart() {
     HomeUi home(fixture(catalogue));
     if (checkFails)
         home.api.failNext(FakeServerApi::Operation::vppInvites, ServerApiException(QStringLiteral("500")));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE(home.api.calls(FakeServerApi::Operation::vppInvites), 1);
     const auto shown = [&home](const QString& name) {
         QQuickItem* item = home.ui.find(name);
@@ -723,7 +725,7 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
     const QString catalogue = generatedCatalogue(10000);
     QVERIFY(!catalogue.isEmpty());
     HomeUi home(catalogue);
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("10000"), 60000);
 
     auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
@@ -767,7 +769,7 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
 // The catalogue users see in the demo, at the window's default size.
 void TestHomeScreen::demoCatalogue() {
     HomeUi home(qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tools/orbid-sim/catalogues/demo.json"));
-    QQuickItem* root = home.ui.loadApp();
+    QQuickItem* root = home.loadApp();
     QVERIFY(root);
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("60"), 10000);
