@@ -13,6 +13,7 @@
 #include "utils/termination_signals.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -68,6 +69,30 @@ QCoro::Task<> runVerification(OrbidServerApi& api, bool silent) {
     QCoreApplication::exit(exitCode);
 }
 
+// Everything the start-up makes, owned in one place. The members go in the reverse of their order
+// here once the event loop has ended, while the application object still exists: the window and
+// its screens (the engine) first, then the registry they reached, the desktop notifications, the
+// session, the log level's subscription and last the configuration service they all follow.
+struct StartedApp {
+    std::unique_ptr<OrbidConfigurationServiceMac> configurationService;
+    ConfigurationSubscription logLevelSubscription;
+    std::unique_ptr<OrbidServerApi> api;
+    std::unique_ptr<LocalNotificationsService> notifications;
+    std::unique_ptr<ServiceRegistry> registry;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+};
+
+// The one StartedApp of the process, torn down when the event loop ends.
+StartedApp& startedApp() {
+    static StartedApp* app = [] {
+        auto* made = new StartedApp;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                         QCoreApplication::instance(), [made] { delete made; });
+        return made;
+    }();
+    return *app;
+}
+
 ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) {
     ServiceRegistry::Factories factories;
     if (hostChannel)
@@ -76,26 +101,27 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
 }
 
 // Prepares the hidden window, answers the host, builds the service registry and starts the root
-// screen in it. Everything made here lives until the process ends.
-QCoro::Task<> startWindow(OrbidConfigurationServiceMac& configurationService, OrbidServerApi& api,
-                          NativeChannel* hostChannel) {
+// screen in it.
+QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
     setCurrentLocale(systemLocale());
-    auto* engine = new QQmlApplicationEngine();
-    setUpQmlEngine(*engine);
-    engine->load(QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")));
-    auto* window = qobject_cast<QQuickWindow*>(engine->rootObjects().value(0));
+    app.engine = std::make_unique<QQmlApplicationEngine>();
+    setUpQmlEngine(*app.engine);
+    app.engine->load(QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")));
+    QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().value(0));
     if (!window)
         qFatal("The kiosk window could not be loaded");
 
-    const UiSettingsModel uiSettings = co_await api.getUiSettings();
+    const UiSettingsModel uiSettings = co_await app.api->getUiSettings();
+    if (!window) // the run ended meanwhile
+        co_return;
     applyWindowOptions(*window, getDefaultWindowOptions(uiSettings, getDeviceSize(*window)));
 
     installHostChannelHandler(hostChannel, window);
 
-    static std::unique_ptr<LocalNotificationsService> notifications = createRealLocalNotificationsService();
-    auto* registry = new ServiceRegistry(configurationService, api, *notifications,
-                                         platformServiceFactories(hostChannel), engine);
-    registry->installInto(*engine);
+    app.notifications = createRealLocalNotificationsService();
+    app.registry = std::make_unique<ServiceRegistry>(*app.configurationService, *app.api, *app.notifications,
+                                                     platformServiceFactories(hostChannel));
+    app.registry->installInto(*app.engine);
     window->setProperty("rootStarted", true);
 }
 
@@ -112,25 +138,25 @@ bool hasVerifySwitch(const QStringList& arguments) {
 QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     const PrefixLogger log = getPrefixLogger(QStringLiteral("[main] "));
 
-    // The configuration service and the session live as long as the process.
-    auto* configurationService = new OrbidConfigurationServiceMac();
-    const OrbidAppConfiguration configuration = co_await configurationService->getConfiguration();
+    StartedApp& app = startedApp();
+    app.configurationService = std::make_unique<OrbidConfigurationServiceMac>();
+    const OrbidAppConfiguration configuration = co_await app.configurationService->getConfiguration();
     const bool silent = hasSilentSwitch(arguments);
     setupLoggingToFile(configuration.debugLevel, silent);
     quitOnTerminationSignals();
 
     // The log threshold follows the daemon's debug level for the whole run.
-    new ConfigurationSubscription(configurationService->onUpdate(
-        [](const OrbidAppConfiguration& record) { setLogLevel(record.debugLevel); }));
+    app.logLevelSubscription = app.configurationService->onUpdate(
+        [](const OrbidAppConfiguration& record) { setLogLevel(record.debugLevel); });
 
-    auto* api = new OrbidServerApi(*configurationService);
-    api->init();
+    app.api = std::make_unique<OrbidServerApi>(*app.configurationService);
+    app.api->init();
 
     if (hasVerifySwitch(arguments)) {
-        co_await runVerification(*api, silent);
+        co_await runVerification(*app.api, silent);
         co_return;
     }
-    co_await startWindow(*configurationService, *api, hostChannel);
+    co_await startWindow(app, hostChannel);
 }
 
 } // namespace kiosk

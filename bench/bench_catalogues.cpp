@@ -3,7 +3,7 @@
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
 #include "api/desktop/orbid_server_api.h"
-#include "orbid_server_api_test_access.h"
+#include "session_feed.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 
 #include <QApplication>
@@ -55,8 +55,8 @@ OrbidServerApi& handledSession(Catalogue catalogue) {
     if (!session) {
         ensureApplication();
         session = std::make_unique<Session>();
-        OrbidServerApiTestAccess::setSocketConnected(session->api, true);
-        OrbidServerApiTestAccess::handleControllerState(session->api, decodedControllerState(catalogue));
+        SessionFeed::setSocketConnected(session->api, true);
+        SessionFeed::handleControllerState(session->api, decodedControllerState(catalogue));
     }
     return session->api;
 }

@@ -4,7 +4,7 @@
 
 #include "api/desktop/orbid_server_api.h"
 #include "bench_catalogues.h"
-#include "orbid_server_api_test_access.h"
+#include "session_feed.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 #include "utils/logging/logger.h"
 
@@ -21,10 +21,10 @@ void BM_HandleControllerState(benchmark::State& state, Catalogue catalogue) {
     const ControllerState& decoded = decodedControllerState(catalogue);
     MockAppConfigurationService configuration;
     OrbidServerApi api(configuration);
-    OrbidServerApiTestAccess::setSocketConnected(api, true);
-    OrbidServerApiTestAccess::handleControllerState(api, decoded); // the trackers exist from now on
+    SessionFeed::setSocketConnected(api, true);
+    SessionFeed::handleControllerState(api, decoded); // the trackers exist from now on
     for (auto _ : state)
-        OrbidServerApiTestAccess::handleControllerState(api, decoded);
+        SessionFeed::handleControllerState(api, decoded);
     const double filesets = double(decoded.fileset.size());
     state.SetItemsProcessed(state.iterations() * qint64(filesets));
     // Seconds per million filesets is milliseconds per thousand.

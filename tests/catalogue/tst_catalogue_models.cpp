@@ -3,7 +3,7 @@
 #include "models/fileset_status_report.h"
 #include "catalogue_fixtures.h"
 #include "common/log_capture.h"
-#include "common/orbid_server_api_test_access.h"
+#include "common/connected_session.h"
 #include "models/fileset_catalogue.h"
 #include "models/utils/icon_cache.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
@@ -526,7 +526,7 @@ void TestCatalogueModels::arrangeKeepsFiltersConsistent() {
     filters.statusFilter().set(FilterStatus::notInstalled);
     filters.searchFilter().set(QStringLiteral("bo"));
     int notified = 0;
-    filters.addSubscriber(this, [&notified] { ++notified; });
+    connect(&filters, &SearchAndFilter::changed, this, [&notified] { ++notified; });
 
     // The only book is gone: its type and category are no longer offered.
     catalogue = arrangeFilesetCatalogue({app}, categories, filters);
@@ -687,14 +687,12 @@ void TestCatalogueModels::dialogStackBarrier() {
 
 namespace {
 
+// The session on a link to a stand-in daemon, which sends the states the test gives.
 struct Session {
-    MockAppConfigurationService configuration;
-    OrbidServerApi api{configuration};
+    test::ConnectedSession link;
+    OrbidServerApi& api = *link.api;
 
-    void feed(ControllerState state) {
-        OrbidServerApiTestAccess::setSocketConnected(api, true);
-        OrbidServerApiTestAccess::handleControllerState(api, std::move(state));
-    }
+    void feed(const ControllerState& state) { QVERIFY(link.deliver(state)); }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <memory>
 #include <QtTest>
 
 using namespace kiosk;
@@ -104,8 +105,7 @@ class TestSearchAndFilter : public QObject {
     Q_OBJECT
 
 private slots:
-    void subscribersInOrderOncePerKey();
-    void subscriberRemovedDuringRound();
+    void subscriberGoneDuringRound();
     void filterNotifiesEveryChange();
     void resetIfUnavailable_data();
     void resetIfUnavailable();
@@ -123,39 +123,24 @@ private slots:
     void reloadChangesOnlyWhatChanged();
 };
 
-void TestSearchAndFilter::subscribersInOrderOncePerKey() {
-    SubscribersUtils subscribers;
+void TestSearchAndFilter::subscriberGoneDuringRound() {
+    // A screen that closes another one while the filters notify: the closed one is not called.
+    Filter<QString> search;
     QStringList calls;
-    int a = 0, b = 0;
-    subscribers.addSubscriber(&a, [&] { calls << "a"; });
-    subscribers.addSubscriber(&b, [&] { calls << "b"; });
-    subscribers.addSubscriber(&a, [&] { calls << "a again"; }); // already present: no change
-    subscribers.callAllSubscribers();
-    QCOMPARE(calls, (QStringList{"a", "b"}));
-
-    subscribers.removeSubscriber(&a);
-    calls.clear();
-    subscribers.callAllSubscribers();
-    QCOMPARE(calls, QStringList{"b"});
-}
-
-void TestSearchAndFilter::subscriberRemovedDuringRound() {
-    SubscribersUtils subscribers;
-    int a = 0, b = 0;
-    QStringList calls;
-    subscribers.addSubscriber(&a, [&] {
-        calls << "a";
-        subscribers.removeSubscriber(&b); // e.g. a screen closing another one
+    auto second = std::make_unique<QObject>();
+    connect(&search, &SubscribersUtils::changed, this, [&] {
+        calls << "first";
+        second.reset();
     });
-    subscribers.addSubscriber(&b, [&] { calls << "b"; });
-    subscribers.callAllSubscribers();
-    QCOMPARE(calls, QStringList{"a"});
+    connect(&search, &SubscribersUtils::changed, second.get(), [&] { calls << "second"; });
+    search.set(QStringLiteral("x"));
+    QCOMPARE(calls, QStringList{"first"});
 }
 
 void TestSearchAndFilter::filterNotifiesEveryChange() {
     Filter<QString> search;
     int notified = 0;
-    search.addSubscriber(this, [&] { ++notified; });
+    connect(&search, &SubscribersUtils::changed, this, [&] { ++notified; });
     search.set(QStringLiteral("x"));
     search.set(QStringLiteral("x")); // the same value again still notifies
     QCOMPARE(notified, 2);
@@ -191,7 +176,7 @@ void TestSearchAndFilter::resetIfUnavailable() {
     if (offered)
         filter.addAvailableOption(FilesetType::book);
     int notified = 0;
-    filter.addSubscriber(this, [&] { ++notified; });
+    connect(&filter, &SubscribersUtils::changed, this, [&] { ++notified; });
     filter.resetIfUnavailable();
     QCOMPARE(!filter.value().has_value(), cleared);
     QCOMPARE(notified, notifications);
@@ -302,8 +287,10 @@ void TestSearchAndFilter::proxyFollowsFiltersAndStatus() {
     Catalogue catalogue;
     SearchAndFilter filters;
     FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.setFilesets(catalogue.filesets);
     FilesetFilterProxyModel shown(filters);
+    QAbstractItemModelTester shownTester(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
     shown.setSourceModel(&list);
     shown.setCategories(&catalogue.categories);
     QCOMPARE(idsOf(shown), (QList<qint64>{1, 2, 3, 4, 5}));
@@ -333,6 +320,7 @@ void TestSearchAndFilter::listModelRoles() {
     blocked.installability = KioskFilesetInstallability::dependencyIsNotInstallable;
     blocked.kioskInfo.iconData = QByteArray("https://icons.example/b.png");
     FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.setFilesets({catalogue.factory.model(update, FilesetStatus::notInstalled, {{20, "Other"}}),
                       catalogue.factory.model(blocked, FilesetStatus::installed), catalogue.filesets[2]});
 

@@ -2,6 +2,7 @@
 
 #include "screens/qml_engine_setup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
@@ -108,13 +109,28 @@ QCoro::Task<QString> FixedUserPlatformService::getLoggedInUserName() {
 }
 
 UiFixture::UiFixture(SimProcess* sim, LocalNotificationsService* notifications, OrbidSessionTiming timing)
-    : m_engine(std::make_unique<QQmlEngine>()), m_window(std::make_unique<QQuickWindow>()),
-      m_configuration(configurationFor(sim)) {
+    : m_configuration(configurationFor(sim)) {
     if (sim)
         trustTestCertificates();
+    m_session = std::make_unique<OrbidServerApi>(m_configuration, timing);
+    m_session->init();
+    m_api = m_session.get();
+    setUp(notifications);
+}
+
+UiFixture::UiFixture(FakeServerApi& api, LocalNotificationsService* notifications)
+    : m_configuration(configurationFor(nullptr)), m_api(&api) {
+    setUp(notifications);
+}
+
+void UiFixture::setUp(LocalNotificationsService* notifications) {
+    m_engine = std::make_unique<QQmlEngine>();
+    m_window = std::make_unique<QQuickWindow>();
     setUpQmlEngine(*m_engine);
-    m_api = std::make_unique<OrbidServerApi>(m_configuration, timing);
-    m_api->init();
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [this](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            m_qmlWarnings.append(warning.toString());
+    });
     ServiceRegistry::Factories factories;
     factories.openUrl = [this] {
         auto service = std::make_unique<RecordingOpenUrlService>();
@@ -135,8 +151,11 @@ UiFixture::~UiFixture() {
     qDeleteAll(m_roots);
     m_window.reset();
     m_engine.reset();
+    if (!m_qmlWarnings.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("QML warnings:\n") + m_qmlWarnings.join(u'\n')), __FILE__, __LINE__);
     // The session lives for the process in the app; here it ends its connection loop first.
-    QCoro::waitFor(m_api->disconnectFromOrbid());
+    if (m_session)
+        QCoro::waitFor(m_session->disconnectFromOrbid());
 }
 
 QStringList UiFixture::simArguments(const QString& catalogueFile) {
@@ -202,6 +221,15 @@ bool UiFixture::click(const QString& objectName) {
 
 QImage UiFixture::grab() {
     return m_window->grabWindow();
+}
+
+void UiFixture::saveScreenshot(const QImage& image, const QString& name) {
+    const QString folder = qEnvironmentVariable("KIOSK_TEST_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    if (!image.save(QDir(folder).filePath(name + QStringLiteral(".png"))))
+        qWarning().noquote() << "Could not save the screenshot" << name << "in" << folder;
 }
 
 } // namespace kiosk::test

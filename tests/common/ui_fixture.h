@@ -2,15 +2,20 @@
 
 // The kiosk's QML on an offscreen window, with the service registry, for UI tests.
 //
-//   SimProcess sim(UiFixture::simArguments(catalogueFile));   // a real daemon stand-in
-//   UiFixture ui(&sim);                                       // a real session, connected to it
+//   FakeServerApi api;                                        // the screens' server, in memory
+//   UiFixture ui(api);                                        // rule-level screen tests
+//   SimProcess sim(UiFixture::simArguments(catalogueFile));   // or a real daemon stand-in
+//   UiFixture ui(&sim);                                       // and a real session, connected to it
 //   QQuickItem* home = ui.loadApp();                          // the whole frame, home page included
 //   QTest::mouseClick(ui.window(), Qt::LeftButton, {}, ui.centreOf("action-501"));
 //   QTRY_COMPARE(ui.find<QQuickItem>("snackBarText")->property("text"), ...);
 //
 // Without a simulator the session stays unconnected (its port is closed), which suits widget tests.
+// Any warning of the QML engine (a broken binding, a missing property) fails the running test when
+// the fixture goes; a test that provokes one on purpose takes it with takeQmlWarnings().
 
 #include "api/desktop/orbid_server_api.h"
+#include "common/fake_server_api.h"
 #include "common/sim_process.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 #include "services/local_notification/local_notifications_service.h"
@@ -23,6 +28,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <memory>
+#include <utility>
 
 namespace kiosk::test {
 
@@ -74,6 +80,8 @@ public:
     // The session's timing may be given (a short stall limit, say); its reconnect delay is short.
     explicit UiFixture(SimProcess* sim = nullptr, LocalNotificationsService* notifications = nullptr,
                        OrbidSessionTiming timing = {.reconnectDelay = std::chrono::milliseconds(200)});
+    // The screens on a server the test scripts.
+    explicit UiFixture(FakeServerApi& api, LocalNotificationsService* notifications = nullptr);
     ~UiFixture();
 
     // Simulator arguments for a catalogue, with the test certificates for its HTTPS interface.
@@ -81,7 +89,9 @@ public:
 
     QQmlEngine& engine() { return *m_engine; }
     QQuickWindow* window() { return m_window.get(); }
-    OrbidServerApi& api() { return *m_api; }
+    // The real session (not with a fake).
+    OrbidServerApi& api() { return *m_session; }
+    ServerApi& serverApi() { return *m_api; }
     MockAppConfigurationService& configuration() { return m_configuration; }
     ServiceRegistry& registry() { return *m_registry; }
     RecordingOpenUrlService& openedUrls() { return *m_openUrl; }
@@ -106,18 +116,29 @@ public:
     // Clicks the centre of the named item; false when there is no such visible item.
     bool click(const QString& objectName);
 
-    // Saves a picture of the window (for looking at a screen during development).
+    // A picture of the window.
     QImage grab();
+    // Saves the window's (or an) image as <name>.png into the folder that KIOSK_TEST_SCREENSHOTS
+    // names, for looking at a screen during development; without that folder, nothing is written.
+    void saveScreenshot(const QString& name) { saveScreenshot(grab(), name); }
+    static void saveScreenshot(const QImage& image, const QString& name);
+
+    // The QML engine's warnings so far, which then no longer fail the test.
+    QStringList takeQmlWarnings() { return std::exchange(m_qmlWarnings, {}); }
 
 private:
+    void setUp(LocalNotificationsService* notifications);
+
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     MockAppConfigurationService m_configuration;
-    std::unique_ptr<OrbidServerApi> m_api;
+    std::unique_ptr<OrbidServerApi> m_session;
+    ServerApi* m_api = nullptr;
     RecordingNotificationsService m_notifications;
     RecordingOpenUrlService* m_openUrl = nullptr; // owned by the registry
     std::unique_ptr<ServiceRegistry> m_registry;
     QList<QObject*> m_roots;
+    QStringList m_qmlWarnings;
 };
 
 } // namespace kiosk::test

@@ -1,13 +1,14 @@
 // The details screen, the fileset actions, the failure dialogs and the notices on an offscreen window,
-// against the daemon simulator with a small catalogue (details_catalogue.json):
+// against a scripted server with the answers of a small catalogue (details_catalogue.json); the test
+// plays the daemon that runs the requests:
 //   501 Notepad Plus   not installed, 1001 plain characters, every fact, soft restart
 //   502 Terminal Pro   installed, HTML description with a web and a relative link, hard restart
 //   503 Pages          VPP with a store address, exactly 1000 plain characters
 //   504 Only Version   failed installation, only a version
 //   505 Keynote        VPP without a store address
 //   506 Fatal App      not installed, for scripted failures
+#include "common/fake_server_api.h"
 #include "models/fileset_status_report.h"
-#include "common/sim_process.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_fileset_details/desktop_fileset_details_state.h"
 #include "screens/fileset_details/fileset_actions_state.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 
 using namespace kiosk;
+
+Q_DECLARE_METATYPE(kiosk::KioskFilesetStatus)
 
 class TestDetailsScreens : public QObject {
     Q_OBJECT
@@ -71,9 +74,10 @@ private:
     QList<QObject*> findAll(const QString& objectName);
     bool shown(const QString& objectName);
     void savePicture(const QString& name);
-    int simLines(const QString& line);
+    // How often the daemon was sent this request ("install 501").
+    qsizetype sent(const QString& request) const { return m_api->requests.count(request); }
 
-    std::unique_ptr<test::SimProcess> m_sim;
+    std::unique_ptr<test::FakeServerApi> m_api;
     std::unique_ptr<test::UiFixture> m_ui;
     QQuickItem* m_root = nullptr;
     QStringList m_snackBars;
@@ -102,12 +106,9 @@ QObject* popupOf(QObject* content) {
 } // namespace
 
 void TestDetailsScreens::init() {
-    // Requests take long enough here that their in-between states can be seen on a busy machine.
-    m_sim = std::make_unique<test::SimProcess>(test::UiFixture::simArguments(qEnvironmentVariable("DETAILS_CATALOGUE"))
-                                               << "--action-duration-ms" << "1500");
-    QVERIFY(m_sim->started());
-    m_ui = std::make_unique<test::UiFixture>(m_sim.get());
-    QVERIFY(m_ui->waitForState());
+    m_api = std::make_unique<test::FakeServerApi>();
+    m_api->loadCatalogue(qEnvironmentVariable("DETAILS_CATALOGUE"));
+    m_ui = std::make_unique<test::UiFixture>(*m_api);
     m_root = m_ui->load(kFrame);
     QVERIFY(m_root);
     m_snackBars.clear();
@@ -122,7 +123,7 @@ void TestDetailsScreens::init() {
 
 void TestDetailsScreens::cleanup() {
     m_ui.reset();
-    m_sim.reset();
+    m_api.reset();
     m_root = nullptr;
 }
 
@@ -180,13 +181,7 @@ bool TestDetailsScreens::shown(const QString& objectName) {
 }
 
 void TestDetailsScreens::savePicture(const QString& name) {
-    const QString folder = QDir::currentPath() + QStringLiteral("/screens");
-    QDir().mkpath(folder);
-    m_ui->grab().save(folder + "/" + name + ".png");
-}
-
-int TestDetailsScreens::simLines(const QString& line) {
-    return m_sim->output().count(line);
+    m_ui->saveScreenshot(name);
 }
 
 void TestDetailsScreens::showsTheFileset_data() {
@@ -279,7 +274,7 @@ void TestDetailsScreens::longDescriptionFoldsAndUnfolds() {
     QTRY_VERIFY(detailsState()->isExpanded());
     QSignalSpy loading(detailsState(), &DesktopFilesetDetailsState::loadingChanged);
     QSignalSpy redrawn(detailsState(), &DesktopFilesetDetailsState::detailsChanged);
-    QCOMPARE(m_sim->command("state"), QString("ok"));
+    m_api->changeControllerState([](ControllerState&) {});
     QTRY_COMPARE(loading.count(), 1); // the reload's end
     QVERIFY(!detailsState()->isLoading());
     QVERIFY(redrawn.isEmpty());
@@ -287,7 +282,7 @@ void TestDetailsScreens::longDescriptionFoldsAndUnfolds() {
     QTRY_VERIFY(shown("descriptionFull") && !shown("descriptionFolded"));
 
     // A status change redraws the status row.
-    QCOMPARE(m_sim->command("status 501 INSTALLED"), QString("ok"));
+    m_api->setFilesetStatus(501, KioskFilesetStatus::installed);
     QTRY_COMPARE(text("filesetStatusText"), QString("Installed"));
     QVERIFY(detailsState()->isExpanded());
 }
@@ -321,10 +316,12 @@ void TestDetailsScreens::installRunsToItsEnd() {
     QTRY_COMPARE(actionText(501), QString("Requested"));
     QVERIFY(!actionsState(501)->enabled());
     QVERIFY(m_snackBars.contains("Installation successfully requested"));
-    QCOMPARE(simLines("kiosk: installReq filesets=501"), 1);
+    QCOMPARE(sent("install 501"), 1);
     savePicture("details-501-requested");
 
-    QTRY_COMPARE_WITH_TIMEOUT(actionText(501), QString("Uninstall"), 10000);
+    // The daemon reports it installed.
+    m_api->setFilesetStatus(501, KioskFilesetStatus::installed);
+    QTRY_COMPARE(actionText(501), QString("Uninstall"));
     QTRY_VERIFY(m_snackBars.contains("Notepad Plus successfully installed"));
     QCOMPARE(m_snackBars.count("Notepad Plus successfully installed"), 1);
     QCOMPARE(text("filesetStatusText"), QString("Installed"));
@@ -356,14 +353,17 @@ void TestDetailsScreens::uninstallAsksFirst() {
     QTRY_VERIFY(!m_ui->find("confirmUninstallDialog"));
 
     if (answer != "confirm") {
-        QTest::qWait(200);
-        QCOMPARE(simLines("uninstallReq"), 0);
+        // A confirmed dialog sends its request as it closes; this one sent nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(m_api->calls(test::FakeServerApi::Operation::uninstall), 0);
         QCOMPARE(actionText(502), QString("Uninstall"));
         return;
     }
     QTRY_COMPARE(actionText(502), QString("Uninstalling..."));
+    QCOMPARE(sent("uninstall 502"), 1);
     QVERIFY(m_snackBars.contains("Uninstallation successfully requested"));
-    QTRY_COMPARE_WITH_TIMEOUT(actionText(502), QString("Install"), 10000);
+    m_api->setFilesetStatus(502, KioskFilesetStatus::notInstalled);
+    QTRY_COMPARE(actionText(502), QString("Install"));
     QTRY_VERIFY(m_snackBars.contains("Terminal Pro successfully uninstalled"));
     QVERIFY(!shown("reinstallButton"));
 }
@@ -371,14 +371,15 @@ void TestDetailsScreens::uninstallAsksFirst() {
 void TestDetailsScreens::reinstallButtonSendsTheRequest() {
     QVERIFY(openDetails(502));
     QStringList statuses;
-    FilesetInstallationStatusModel& tracker = m_ui->api().installationStatus(502);
+    FilesetInstallationStatusModel& tracker = m_api->installationStatus(502);
     connect(&tracker, &FilesetInstallationStatusModel::changed, this,
             [&statuses, &tracker] { statuses << toString(tracker.status()); });
 
     QVERIFY(m_ui->click("reinstallButton"));
-    QTRY_COMPARE(simLines("kiosk: reinstallReq filesets=502"), 1);
+    QTRY_COMPARE(sent("reinstall 502"), 1);
     // The next reload after the daemon finished announces it; the button itself tells nothing.
-    QTRY_VERIFY_WITH_TIMEOUT(m_snackBars.contains("Terminal Pro successfully installed"), 10000);
+    m_api->setFilesetStatus(502, KioskFilesetStatus::installed);
+    QTRY_VERIFY(m_snackBars.contains("Terminal Pro successfully installed"));
     // (The announcement itself changes the tracker once more, with the same status.)
     statuses.removeDuplicates();
     QCOMPARE(statuses, (QStringList{"FilesetStatus.pendingInstallation", "FilesetStatus.installed"}));
@@ -433,26 +434,25 @@ void TestDetailsScreens::splitButtonFitsItsLabel() {
 }
 
 void TestDetailsScreens::pressWhileDisconnectedOpensTheConnectionDialog_data() {
-    QTest::addColumn<QStringList>("cut");
-    QTest::addColumn<QStringList>("restore");
+    QTest::addColumn<bool>("ourLinkDown"); // else the daemon loses its server
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("daemon without server") << QStringList{"connected off"} << QStringList{"connected on"}
+    QTest::newRow("daemon without server") << false
                                            << "Connection to the server failed. Please check your internet "
                                               "connection or contact your admin.";
-    QTest::newRow("our link to the daemon") << QStringList{"listen off", "drop"} << QStringList{"listen on"}
-                                            << "Connection to the client failed. Please contact your admin.";
+    QTest::newRow("our link to the daemon") << true << "Connection to the client failed. Please contact your admin.";
 }
 
 void TestDetailsScreens::pressWhileDisconnectedOpensTheConnectionDialog() {
-    QFETCH(QStringList, cut);
-    QFETCH(QStringList, restore);
+    QFETCH(bool, ourLinkDown);
     QFETCH(QString, message);
 
     QVERIFY(openDetails(501));
-    for (const QString& command : cut)
-        QCOMPARE(m_sim->command(command), QString("ok"));
-    QTRY_VERIFY(m_ui->api().connectionStatus() != ConnectionStatus::connected);
+    if (ourLinkDown)
+        m_api->setLinkUp(false);
+    else
+        m_api->changeControllerState([](ControllerState& state) { state.connected = false; });
+    QCOMPARE_NE(m_api->connectionStatus(), ConnectionStatus::connected);
     QTRY_VERIFY(shown("noConnectionMessage"));
     // The buttons stay enabled, so the press can explain the problem.
     QTRY_VERIFY(actionsState(501) && actionsState(501)->enabled());
@@ -461,14 +461,16 @@ void TestDetailsScreens::pressWhileDisconnectedOpensTheConnectionDialog() {
     QTRY_VERIFY(shown("connectionErrorModal"));
     QCOMPARE(text("connectionErrorText"), message);
     savePicture("connection-error-" + QString(QTest::currentDataTag()).replace(' ', '-'));
-    QCOMPARE(simLines("installReq"), 0);
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::install), 0);
     QCOMPARE(actionText(501), QString("Install"));
 
-    for (const QString& command : restore)
-        QCOMPARE(m_sim->command(command), QString("ok"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_ui->find("connectionErrorModal"), 5000);
+    if (ourLinkDown)
+        m_api->setLinkUp(true);
+    else
+        m_api->changeControllerState([](ControllerState& state) { state.connected = true; });
+    QTRY_VERIFY(!m_ui->find("connectionErrorModal"));
     QTRY_VERIFY(!shown("noConnectionMessage"));
-    QCOMPARE(simLines("installReq"), 0);
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::install), 0);
 }
 
 void TestDetailsScreens::confirmationStaysUnderTheConnectionDialog() {
@@ -477,8 +479,7 @@ void TestDetailsScreens::confirmationStaysUnderTheConnectionDialog() {
     QVERIFY(openDetails(502));
     QVERIFY(m_ui->click("action-502"));
     QTRY_VERIFY(shown("confirmUninstallDialog"));
-    QCOMPARE(m_sim->command("connected off"), QString("ok"));
-    QTRY_VERIFY(m_ui->api().connectionStatus() != ConnectionStatus::connected);
+    m_api->changeControllerState([](ControllerState& state) { state.connected = false; });
 
     QVERIFY(m_ui->click("confirmUninstallConfirm"));
     QTRY_VERIFY(shown("connectionErrorModal"));
@@ -486,28 +487,31 @@ void TestDetailsScreens::confirmationStaysUnderTheConnectionDialog() {
     QVERIFY(m_ui->click("connectionErrorOk"));
     QTRY_VERIFY(!m_ui->find("connectionErrorModal"));
     QVERIFY(shown("confirmUninstallDialog"));
-    QCOMPARE(simLines("uninstallReq"), 0);
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::uninstall), 0);
 }
 
 void TestDetailsScreens::failedInstallationOpensItsDialog_data() {
     QTest::addColumn<qint64>("id");
-    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("outcome"); // the status's name, for the picture
+    QTest::addColumn<KioskFilesetStatus>("status");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("tryAgain");
 
     QTest::newRow("not enough licences")
-        << qint64(506) << "APP_STORE_NOT_ENOUGH_LICENSES" << "installationFailedModal"
+        << qint64(506) << "APP_STORE_NOT_ENOUGH_LICENSES" << KioskFilesetStatus::appStoreNotEnoughLicenses
+        << "installationFailedModal"
         << "We were unable to process your license for&nbsp;<b>Fatal App</b>"
         << "<b>Error:</b>&nbsp;Not enough licenses. Please contact your admin." << false;
     QTest::newRow("fatal store error, retried")
-        << qint64(506) << "APP_STORE_FATAL_ERROR" << "installationFailedModal"
+        << qint64(506) << "APP_STORE_FATAL_ERROR" << KioskFilesetStatus::appStoreFatalError << "installationFailedModal"
         << "We were unable to process your license for&nbsp;<b>Fatal App</b>"
         << "<b>Error:</b>&nbsp;Apple Web Service returned an unexpected error. Please try again or contact your "
            "admin."
         << true;
-    QTest::newRow("no VPP user") << qint64(505) << "APP_STORE_NO_VPP_USER" << "vppLicenseNeededModal"
+    QTest::newRow("no VPP user") << qint64(505) << "APP_STORE_NO_VPP_USER" << KioskFilesetStatus::appStoreNoVppUser
+                                 << "vppLicenseNeededModal"
                                  << "<b>Keynote</b>&nbsp;can be downloaded after you join the relevant organization."
                                  << "Ask your admin for an invite." << false;
 }
@@ -515,15 +519,18 @@ void TestDetailsScreens::failedInstallationOpensItsDialog_data() {
 void TestDetailsScreens::failedInstallationOpensItsDialog() {
     QFETCH(qint64, id);
     QFETCH(QString, outcome);
+    QFETCH(KioskFilesetStatus, status);
     QFETCH(QString, dialog);
     QFETCH(QString, headline);
     QFETCH(QString, reason);
     QFETCH(bool, tryAgain);
 
-    QCOMPARE(m_sim->command(QStringLiteral("outcome %1 %2").arg(id).arg(outcome)), QString("ok"));
+    const QString install = QStringLiteral("install %1").arg(id);
     QVERIFY(openDetails(id));
     QVERIFY(m_ui->click("action-" + QString::number(id)));
-    QTRY_VERIFY_WITH_TIMEOUT(shown(dialog), 10000);
+    QTRY_COMPARE(sent(install), 1);
+    m_api->setFilesetStatus(id, status);
+    QTRY_VERIFY(shown(dialog));
     const QString prefix = dialog == "installationFailedModal" ? "installationFailed" : "vppLicenseNeeded";
     QCOMPARE(text(prefix + "Headline"), headline);
     QCOMPARE(text(prefix + (dialog == "installationFailedModal" ? "Reason" : "Note")), reason);
@@ -541,14 +548,15 @@ void TestDetailsScreens::failedInstallationOpensItsDialog() {
     if (tryAgain) {
         QVERIFY(m_ui->click("installationFailedTryAgain"));
         QTRY_VERIFY(!m_ui->find(dialog));
-        QTRY_COMPARE(simLines(QStringLiteral("kiosk: installReq filesets=%1").arg(id)), 2);
-        // The scripted failure was used up: the retry installs.
-        QTRY_COMPARE_WITH_TIMEOUT(actionText(id), QString("Uninstall"), 10000);
+        QTRY_COMPARE(sent(install), 2);
+        m_api->setFilesetStatus(id, KioskFilesetStatus::installed);
+        QTRY_COMPARE(actionText(id), QString("Uninstall"));
     } else {
         QVERIFY(m_ui->click("dialogCloseIcon"));
         QTRY_VERIFY(!m_ui->find(dialog));
-        QTest::qWait(200);
-        QCOMPARE(simLines(QStringLiteral("kiosk: installReq filesets=%1").arg(id)), 1);
+        // Closing is the whole answer: a retry would have been sent as the dialog closed.
+        QCoreApplication::processEvents();
+        QCOMPARE(sent(install), 1);
     }
     // The failure was announced once, not again at the reloads that followed.
     QVERIFY(!m_ui->find(dialog));
@@ -556,7 +564,7 @@ void TestDetailsScreens::failedInstallationOpensItsDialog() {
 
 void TestDetailsScreens::stackedFailureDialogsDoNotDarkenTwice() {
     // Two finished requests that failed, announced in one go as after a list load.
-    QList<FilesetModel> filesets = QCoro::waitFor(m_ui->api().getFilesetsList());
+    QList<FilesetModel> filesets = QCoro::waitFor(m_api->getFilesetsList());
     QList<FilesetModel> failed;
     for (const FilesetModel& fileset : filesets) {
         if (fileset.filesetRevisionId() == 501 || fileset.filesetRevisionId() == 506) {
@@ -591,25 +599,38 @@ void TestDetailsScreens::stackedFailureDialogsDoNotDarkenTwice() {
     QCOMPARE(FailureDialogStack::shared().openDialogs(), 0);
 }
 
+namespace {
+
+enum class DeviceChange { none, locked, missing };
+
+} // namespace
+
+Q_DECLARE_METATYPE(DeviceChange)
+
 void TestDetailsScreens::leavesForTheHomeScreen_data() {
     QTest::addColumn<qint64>("id");
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<DeviceChange>("change");
 
-    QTest::newRow("device locked") << qint64(501) << "lock on";
-    QTest::newRow("device missing") << qint64(501) << "missing on";
-    QTest::newRow("fileset not in the catalogue") << qint64(999) << "";
+    QTest::newRow("device locked") << qint64(501) << DeviceChange::locked;
+    QTest::newRow("device missing") << qint64(501) << DeviceChange::missing;
+    QTest::newRow("fileset not in the catalogue") << qint64(999) << DeviceChange::none;
 }
 
 void TestDetailsScreens::leavesForTheHomeScreen() {
     QFETCH(qint64, id);
-    QFETCH(QString, command);
+    QFETCH(DeviceChange, change);
 
     Navigator& navigator = Navigator::of(m_root);
     HomeScreenUtils::pushDetailPage(m_root, id);
     QCOMPARE(navigator.depth(), 2);
-    if (!command.isEmpty()) {
+    if (change != DeviceChange::none) {
         QTRY_VERIFY(detailsState() && detailsState()->hasDetails());
-        QCOMPARE(m_sim->command(command), QString("ok"));
+        m_api->changeControllerState([change](ControllerState& state) {
+            if (change == DeviceChange::locked)
+                state.lockedStatus = true;
+            else
+                state.trackingState = TrackingState::missing;
+        });
     }
     QTRY_COMPARE(navigator.depth(), 1);
     QTRY_VERIFY(!m_ui->find("filesetDetailsScreen"));
@@ -617,39 +638,37 @@ void TestDetailsScreens::leavesForTheHomeScreen() {
 
 void TestDetailsScreens::lockedDeviceContent_data() {
     QTest::addColumn<bool>("missing");
-    QTest::addColumn<QString>("web"); // how the organisation information request is answered
+    QTest::addColumn<bool>("requestFails"); // else the organisation information is answered
     QTest::addColumn<QString>("mainText");
     QTest::addColumn<QString>("phone"); // "" for no phone line
     QTest::addColumn<QString>("closing");
 
     QTest::newRow("missing, organisation texts")
-        << true << "ok" << "This Mac belongs to Harbour Supplies. Please return it." << "+49 40 555 0170"
+        << true << false << "This Mac belongs to Harbour Supplies. Please return it." << "+49 40 555 0170"
         << "Harbour Supplies, Quay 3";
     QTest::newRow("missing, request fails")
-        << true << "error"
+        << true << true
         << "This device has been reported missing. Self-service Kiosk is not available. Please contact your "
            "administrator."
         << "" << "";
-    QTest::newRow("locked") << false << "ok"
+    QTest::newRow("locked") << false << false
                             << "This device is currently locked. Self-service Kiosk is not available." << ""
                             << "Please contact your administrator.";
 }
 
 void TestDetailsScreens::lockedDeviceContent() {
     QFETCH(bool, missing);
-    QFETCH(QString, web);
+    QFETCH(bool, requestFails);
     QFETCH(QString, mainText);
     QFETCH(QString, phone);
     QFETCH(QString, closing);
 
-    QCOMPARE(m_sim->command("web organization_info " + web), QString("ok"));
+    using Operation = test::FakeServerApi::Operation;
+    if (requestFails)
+        m_api->failNext(Operation::organizationInformation, ServerApiException(QStringLiteral("500")));
     QQuickItem* content = m_ui->load(QByteArray("DesktopLockedDeviceModalContent { anchors.centerIn: parent; isMissing: ") +
                                      (missing ? "true" : "false") + " }");
     QVERIFY(content);
-    if (missing)
-        QTRY_VERIFY(m_sim->output().contains("web: /api/organization_info"));
-    else
-        QTest::qWait(300);
     QTRY_COMPARE(text("lockedModalMainText"), mainText);
     QCOMPARE(text("lockedModalTitle"), missing ? QString("Device Missing") : QString("Device Locked"));
     QCOMPARE(shown("lockedModalPhone"), !phone.isEmpty());
@@ -658,7 +677,7 @@ void TestDetailsScreens::lockedDeviceContent() {
         QCOMPARE(text("lockedModalClosingText"), closing);
     QVERIFY(content->implicitWidth() <= 432 + 2 * 24);
     // A locked device asks the server nothing.
-    QCOMPARE(m_sim->output().contains("web: /api/organization_info"), missing);
+    QCOMPARE(m_api->calls(Operation::organizationInformation), missing ? 1 : 0);
     savePicture("locked-" + QString(QTest::currentDataTag()).replace(' ', '-').replace(',', ""));
 
     if (!phone.isEmpty()) {
@@ -671,8 +690,7 @@ void TestDetailsScreens::failedToLoadDataDropsTheServerLinesWhenOurLinkIsDown() 
     QVERIFY(m_ui->load("FailedToLoadData { anchors.centerIn: parent }"));
     QVERIFY(shown("failedToLoadDataHint"));
     savePicture("failed-to-load-data");
-    QCOMPARE(m_sim->command("listen off"), QString("ok"));
-    QCOMPARE(m_sim->command("drop"), QString("ok"));
+    m_api->setLinkUp(false);
     QTRY_VERIFY(!shown("failedToLoadDataHint"));
 }
 

@@ -1,8 +1,9 @@
-// The home screen against the daemon simulator: the start sequence and reloads, the count, the
-// device-lock dialogs, the no-connection banner, the category tree, search and filters, and a
-// large catalogue in the virtualized grid. The rules without pixels (tray, banner, pane sizes,
-// description text) are checked on their own.
-#include "common/orbid_server_api_test_access.h"
+// The home screen against a scripted server that answers with a catalogue file: the start sequence
+// and reloads, the count, the device-lock dialogs, the no-connection banner, the category tree,
+// search and filters, and a large catalogue in the virtualized grid. The rules without pixels
+// (tray, banner, pane sizes, description text) are checked on their own, and the start runs once
+// end to end against the daemon simulator.
+#include "common/fake_server_api.h"
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QAbstractItemModelTester>
+#include <optional>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -32,6 +34,7 @@ private slots:
     void descriptionsBecomePlainText();
 
     void startLoadsTheCatalogueAndTheBranding();
+    void startLoadsTheCatalogueFromTheDaemon();
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
     void loadsWaitingForTheDaemonDoNotPileUp();
@@ -62,10 +65,9 @@ QString fixture(const QString& name) {
     return qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tests/home/") + name;
 }
 
-// A simulator with a catalogue and the whole frame on an offscreen window, connected to it.
-struct HomeUi {
-    explicit HomeUi(const QString& catalogue)
-        : sim(UiFixture::simArguments(catalogue)), ui(&sim) {}
+// The same frame on a real session, connected to the daemon simulator with the catalogue.
+struct SimHomeUi {
+    explicit SimHomeUi(const QString& catalogue) : sim(UiFixture::simArguments(catalogue)), ui(&sim) {}
 
     SimProcess sim;
     UiFixture ui;
@@ -74,6 +76,33 @@ struct HomeUi {
 DesktopHomeScreenState* homeState(UiFixture& ui) {
     return qobject_cast<DesktopHomeScreenState*>(ui.findObject(QStringLiteral("homeState")));
 }
+
+// The home screen's list and tree under Qt's model checks while a test drives them.
+struct ModelTesters {
+    explicit ModelTesters(DesktopHomeScreenState& state)
+        : shown(state.filesetsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest),
+          tree(state.categoriesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest) {}
+
+    QAbstractItemModelTester shown;
+    QAbstractItemModelTester tree;
+};
+
+// A server answering with a catalogue and the whole frame on an offscreen window.
+struct HomeUi {
+    explicit HomeUi(const QString& catalogue) : ui(api) { api.loadCatalogue(catalogue); }
+
+    // The whole frame, its home screen's list and tree under Qt's model checks from the start.
+    QQuickItem* loadApp() {
+        QQuickItem* root = ui.loadApp();
+        if (DesktopHomeScreenState* state = homeState(ui))
+            testers.emplace(*state);
+        return root;
+    }
+
+    FakeServerApi api;
+    UiFixture ui;
+    std::optional<ModelTesters> testers;
+};
 
 Navigator& navigatorOf(UiFixture& ui) {
     return *ui.engine().singletonInstance<Navigator*>(qmlTypeId("Velbrook.Kiosk", 1, 0, "Navigator"));
@@ -106,11 +135,8 @@ QStringList shownTitles(DesktopHomeScreenState& state) {
     return titles;
 }
 
-// Saves the window as a picture beside the test executable, for looking at the screen.
 void saveShot(UiFixture& ui, const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(dir);
-    ui.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    ui.saveScreenshot(name);
 }
 
 // A catalogue of generated filesets (no icons) beside the test executable, made once.
@@ -234,10 +260,21 @@ void TestHomeScreen::descriptionsBecomePlainText() {
     QCOMPARE(convertHtmlToPlainString(html), text);
 }
 
-void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
-    HomeUi home(fixture("home.json"));
+void TestHomeScreen::startLoadsTheCatalogueFromTheDaemon() {
+    SimHomeUi home(fixture("home.json"));
     QVERIFY(home.sim.started());
     QVERIFY(home.ui.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QVERIFY(state);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QCOMPARE(shownTitles(*state), (QStringList{"System Update 14.5", "C++ Reference", "Code Editor", "Field Guide",
+                                               "Sketch Pad", "Word Processor"}));
+    QVERIFY(home.ui.find(QStringLiteral("fileset-3005"))->findChild<QQuickItem*>(QStringLiteral("problemBadge"))->isVisible());
+}
+
+void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QVERIFY(state);
 
@@ -248,7 +285,8 @@ void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
     // Not-installed updates first, then by title.
     QCOMPARE(shownTitles(*state), (QStringList{"System Update 14.5", "C++ Reference", "Code Editor", "Field Guide",
                                                "Sketch Pad", "Word Processor"}));
-    QVERIFY(!home.ui.find(QStringLiteral("noConnectionMessage")));
+    // The banner's loader, active until the watcher has read the connection, lets its item go.
+    QTRY_VERIFY(!home.ui.find(QStringLiteral("noConnectionMessage")));
     // Something to offer on an enrolled device: the tray icon is wanted.
     auto* appState = home.ui.findObject(QStringLiteral("homeState"))->property("appState").value<KioskAppState*>();
     QVERIFY(appState);
@@ -270,7 +308,8 @@ void TestHomeScreen::startLoadsTheCatalogueAndTheBranding() {
 }
 
 void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
-    UiFixture ui; // no daemon: the first load waits for its first state
+    FakeServerApi api; // no state yet: the first load waits for it
+    UiFixture ui(api);
     QVERIFY(ui.loadApp());
     DesktopHomeScreenState* state = homeState(ui);
     QVERIFY(state);
@@ -284,20 +323,24 @@ void TestHomeScreen::countIsADashWhileWaitingForTheDaemon() {
 }
 
 void TestHomeScreen::loadsWaitingForTheDaemonDoNotPileUp() {
-    UiFixture ui; // no daemon: the first load waits for its first state
+    FakeServerApi api; // no state yet: the first load waits for it
+    UiFixture ui(api);
     QVERIFY(ui.loadApp());
     DesktopHomeScreenState* state = homeState(ui);
     QVERIFY(state);
     QTRY_VERIFY(state->isLoading());
     // The list and the categories of the one waiting load.
-    QTRY_COMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 2);
-    QTest::qWait(300); // the screen follows the session's events once its start is done
+    QTRY_COMPARE(api.waitingForState(), 2);
+    // The screen follows the daemon's reports once its start is done, which ends by asking for
+    // the user's notifications.
+    QTRY_COMPARE(api.calls(FakeServerApi::Operation::userNotifications), 1);
 
     // Every connect and close of a daemon that never sends a state asks for a reload.
     for (int i = 0; i < 100; ++i)
-        emit ui.api().onUpdate(ServerUpdate::appList);
+        emit api.onUpdate(ServerUpdate::appList);
     QCoreApplication::processEvents();
-    QCOMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 2);
+    QCOMPARE(api.waitingForState(), 2);
+    QCOMPARE(api.calls(FakeServerApi::Operation::filesetsList), 1);
 
     // The waiting load serves them all: it shows what the state brings.
     ControllerState daemon;
@@ -308,15 +351,16 @@ void TestHomeScreen::loadsWaitingForTheDaemonDoNotPileUp() {
     fileset.status = KioskFilesetStatus::notInstalled;
     fileset.kioskInfo.setTitle(QStringLiteral("Solo"));
     daemon.fileset = {fileset};
-    OrbidServerApiTestAccess::handleControllerState(ui.api(), daemon);
+    api.setControllerState(daemon);
     QTRY_VERIFY(!state->isLoading());
     QCOMPARE(state->filesets().size(), 1);
     QCOMPARE(state->filesets().first().title(), QStringLiteral("Solo"));
-    QCOMPARE(OrbidServerApiTestAccess::stateWaiters(ui.api()), 0);
+    QCOMPARE(api.waitingForState(), 0);
 }
 
 void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {
-    UiFixture ui;
+    FakeServerApi api;
+    UiFixture ui(api);
     QVERIFY(ui.loadApp());
     DesktopHomeScreenState* state = homeState(ui);
     QVERIFY(state);
@@ -328,18 +372,18 @@ void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {
     delete state;
     QCOMPARE(loading.size(), 0);
     QCOMPARE(errors.size(), 0);
+    // The page's bindings lost the object under them: expected here, nowhere else.
+    QVERIFY(!ui.takeQmlWarnings().isEmpty());
 }
 
 void TestHomeScreen::daemonReportsKeepTheUserPlace() {
     const QString catalogue = generatedCatalogue(1000);
     QVERIFY(!catalogue.isEmpty());
     HomeUi home(catalogue);
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("1000"), 20000);
     QAbstractItemModel* shown = state->filesetsModel();
-    QAbstractItemModelTester shownTester(shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QAbstractItemModelTester treeTester(state->categoriesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // The user's place: a category selected and expanded, the grid scrolled down.
     QVERIFY(home.ui.click(QStringLiteral("category-Productivity")));
@@ -372,7 +416,7 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
         const QModelIndex row = shown->index(nextRow++, 0);
         QVERIFY(row.isValid());
         const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
-        QCOMPARE(home.sim.command(QStringLiteral("status %1 INSTALLED").arg(id)), QStringLiteral("ok"));
+        home.api.setFilesetStatus(id, KioskFilesetStatus::installed);
         QTRY_COMPARE(applied.count(), report + 1);
         // Exactly one row change: the status of that fileset.
         QCOMPARE(changed.count(), report + 1);
@@ -391,73 +435,81 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
 }
 
 void TestHomeScreen::bannerFollowsTheConnection_data() {
-    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<bool>("enrolled");
+    QTest::addColumn<bool>("daemonConnected");
+    QTest::addColumn<bool>("linkUp");
     QTest::addColumn<QString>("banner"); // empty: none
 
-    QTest::newRow("connected and enrolled") << QStringList{} << QString();
-    QTest::newRow("not enrolled") << QStringList{"enrolled off"} << QStringLiteral("notConnected");
-    QTest::newRow("daemon without server") << QStringList{"connected off"} << QStringLiteral("notConnected");
-    QTest::newRow("link to the daemon lost") << QStringList{"listen off", "drop"}
-                                             << QStringLiteral("notConnectedToORBID");
+    QTest::newRow("connected and enrolled") << true << true << true << QString();
+    QTest::newRow("not enrolled") << false << true << true << QStringLiteral("notConnected");
+    QTest::newRow("daemon without server") << true << false << true << QStringLiteral("notConnected");
+    QTest::newRow("link to the daemon lost") << true << true << false << QStringLiteral("notConnectedToORBID");
 }
 
 void TestHomeScreen::bannerFollowsTheConnection() {
-    QFETCH(QStringList, commands);
+    QFETCH(bool, enrolled);
+    QFETCH(bool, daemonConnected);
+    QFETCH(bool, linkUp);
     QFETCH(QString, banner);
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
-    for (const QString& command : commands)
-        QCOMPARE(home.sim.command(command), QStringLiteral("ok"));
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE(countText(home.ui), QStringLiteral("6"));
+    home.api.changeControllerState([&](ControllerState& state) {
+        state.enrolled = enrolled;
+        state.connected = daemonConnected;
+    });
+    if (!linkUp)
+        home.api.setLinkUp(false);
     const auto shownStatus = [&home] {
         QQuickItem* message = home.ui.find(QStringLiteral("noConnectionMessage"));
         return message && message->isVisible() ? message->property("status").toString() : QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(shownStatus(), banner, 10000);
+    QTRY_COMPARE(shownStatus(), banner);
 }
 
 void TestHomeScreen::lockedDeviceEmptiesThePageBehindItsDialog() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     Navigator& navigator = navigatorOf(home.ui);
 
-    QCOMPARE(home.sim.command(QStringLiteral("lock on")), QStringLiteral("ok"));
-    QTRY_COMPARE_WITH_TIMEOUT(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")),
-                              10000);
+    home.api.changeControllerState([](ControllerState& state) { state.lockedStatus = true; });
+    QTRY_COMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")));
     QTRY_VERIFY(!home.ui.find(QStringLiteral("homeBody")));
     QVERIFY(homeState(home.ui)->bodyHidden());
-    // Further states while locked keep one dialog.
-    QCOMPARE(home.sim.command(QStringLiteral("state")), QStringLiteral("ok"));
-    QTest::qWait(300);
+    // Further states while locked keep one dialog: each reload has been answered (locked) by the
+    // time the state after it is handled.
+    const qsizetype loads = home.api.calls(FakeServerApi::Operation::filesetsList);
+    home.api.changeControllerState([](ControllerState&) {});
+    home.api.changeControllerState([](ControllerState&) {});
+    QTRY_COMPARE(home.api.calls(FakeServerApi::Operation::filesetsList), loads + 2);
+    QCoreApplication::processEvents();
     QCOMPARE(navigator.depth(), 2);
-    saveShot(home.ui, QStringLiteral("home-locked"));
 
-    QCOMPARE(home.sim.command(QStringLiteral("lock off")), QStringLiteral("ok"));
-    QTRY_COMPARE_WITH_TIMEOUT(navigator.depth(), 1, 10000);
+    home.api.changeControllerState([](ControllerState& state) { state.lockedStatus = false; });
+    QTRY_COMPARE(navigator.depth(), 1);
     QTRY_VERIFY(home.ui.find(QStringLiteral("homeBody")));
     QTRY_COMPARE(countText(home.ui), QStringLiteral("6"));
 }
 
 void TestHomeScreen::missingDeviceDialogLeavesThePage() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     Navigator& navigator = navigatorOf(home.ui);
 
-    QCOMPARE(home.sim.command(QStringLiteral("missing on")), QStringLiteral("ok"));
-    QTRY_COMPARE_WITH_TIMEOUT(navigator.getCurrentRoute(),
-                              std::optional<QString>(QStringLiteral("missingDeviceModalRoute")), 10000);
+    home.api.changeControllerState([](ControllerState& state) { state.trackingState = TrackingState::missing; });
+    QTRY_COMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("missingDeviceModalRoute")));
     QVERIFY(home.ui.find(QStringLiteral("homeBody")));
     QVERIFY(!homeState(home.ui)->bodyHidden());
 
-    QCOMPARE(home.sim.command(QStringLiteral("missing off")), QStringLiteral("ok"));
-    QTRY_COMPARE_WITH_TIMEOUT(navigator.depth(), 1, 10000);
+    home.api.changeControllerState([](ControllerState& state) { state.trackingState = TrackingState::tracked; });
+    QTRY_COMPARE(navigator.depth(), 1);
 }
 
 void TestHomeScreen::categoryTreeIsSortedAndExpands() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
 
@@ -480,7 +532,7 @@ void TestHomeScreen::categoryTreeIsSortedAndExpands() {
 
 void TestHomeScreen::categorySelectionFiltersTheGrid() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     CategoryTreeModel* tree = state->categoriesModel();
@@ -511,11 +563,12 @@ void TestHomeScreen::categorySelectionFiltersTheGrid() {
 
 void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     int searchChanges = 0;
-    state->searchAndFilter().searchFilter().addSubscriber(this, [&searchChanges] { ++searchChanges; });
+    connect(&state->searchAndFilter().searchFilter(), &SubscribersUtils::changed, this,
+            [&searchChanges] { ++searchChanges; });
 
     QVERIFY(home.ui.click(QStringLiteral("searchField")));
     typeText(home.ui, QStringLiteral("C++"));
@@ -542,12 +595,11 @@ void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     QCOMPARE(state->searchText(), QString());
     QCOMPARE(countText(home.ui), QStringLiteral("6"));
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
-    state->searchAndFilter().searchFilter().removeSubscriber(this);
 }
 
 void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     QVERIFY(home.ui.click(QStringLiteral("searchField")));
@@ -558,7 +610,7 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
     QVERIFY(debounce);
     debounce->setProperty("running", false);
     QSignalSpy reloads(state, &DesktopHomeScreenState::filtersChanged);
-    QCOMPARE(home.sim.command(QStringLiteral("status 3002 INSTALLED")), QStringLiteral("ok"));
+    home.api.setFilesetStatus(3002, KioskFilesetStatus::installed);
     QTRY_VERIFY(!reloads.isEmpty());
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("C++"));
 
@@ -569,7 +621,7 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
 
 void TestHomeScreen::typeAndStatusFilters() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
 
@@ -603,7 +655,7 @@ void TestHomeScreen::typeAndStatusFilters() {
 
 void TestHomeScreen::returningFromAPageReloads() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     Navigator& navigator = navigatorOf(home.ui);
 
@@ -621,7 +673,7 @@ void TestHomeScreen::returningFromAPageReloads() {
 
 void TestHomeScreen::emptyCatalogueShowsNoResults() {
     HomeUi home(fixture("empty.json"));
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("0"), 10000);
     QQuickItem* notice = home.ui.find(QStringLiteral("noSearchResults"));
     QVERIFY(notice && notice->isVisible());
@@ -633,45 +685,47 @@ void TestHomeScreen::emptyCatalogueShowsNoResults() {
 
 void TestHomeScreen::vppCheckAtStart_data() {
     QTest::addColumn<QString>("catalogue");
-    QTest::addColumn<QString>("mode"); // how the management server answers
+    QTest::addColumn<bool>("checkFails"); // the management server answers with an error
     QTest::addColumn<bool>("badge");
     QTest::addColumn<bool>("failedToLoad");
 
-    QTest::newRow("an invitation") << "home.json" << "ok" << true << false;
-    QTest::newRow("check fails, filesets listed") << "home.json" << "error" << false << false;
-    QTest::newRow("check fails, empty catalogue") << "empty.json" << "error" << false << true;
+    QTest::newRow("an invitation") << "home.json" << false << true << false;
+    QTest::newRow("check fails, filesets listed") << "home.json" << true << false << false;
+    QTest::newRow("check fails, empty catalogue") << "empty.json" << true << false << true;
 }
 
 // The home screen runs the first invitation check itself; its failure matters only when there is
 // nothing else to show.
 void TestHomeScreen::vppCheckAtStart() {
     QFETCH(QString, catalogue);
-    QFETCH(QString, mode);
+    QFETCH(bool, checkFails);
     QFETCH(bool, badge);
     QFETCH(bool, failedToLoad);
     HomeUi home(fixture(catalogue));
-    QCOMPARE(home.sim.command(QStringLiteral("web users-to-invite ") + mode), QStringLiteral("ok"));
-    // The check at the start is made only once the daemon has told its state.
-    QVERIFY(home.ui.waitForState());
-    QVERIFY(home.ui.loadApp());
-    QTRY_COMPARE(home.sim.output().count(QStringLiteral("/users-to-invite")), 1);
+    if (checkFails)
+        home.api.failNext(FakeServerApi::Operation::vppInvites, ServerApiException(QStringLiteral("500")));
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE(home.api.calls(FakeServerApi::Operation::vppInvites), 1);
     const auto shown = [&home](const QString& name) {
         QQuickItem* item = home.ui.find(name);
         return item && item->isVisible();
     };
     QTRY_COMPARE(shown(QStringLiteral("vppBadge")), badge);
     QTRY_COMPARE(homeState(home.ui)->hasError(), failedToLoad);
-    QTest::qWait(200);
+    QVERIFY(shown(QStringLiteral("vppUserDialogButton")));
+    // One check at the start; the catalogue loads around it change neither outcome.
+    QTRY_COMPARE(home.api.calls(FakeServerApi::Operation::filesetsList), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(home.api.calls(FakeServerApi::Operation::vppInvites), 1);
     QCOMPARE(shown(QStringLiteral("vppBadge")), badge);
     QCOMPARE(homeState(home.ui)->hasError(), failedToLoad);
-    QVERIFY(shown(QStringLiteral("vppUserDialogButton")));
 }
 
 void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
     const QString catalogue = generatedCatalogue(10000);
     QVERIFY(!catalogue.isEmpty());
     HomeUi home(catalogue);
-    QVERIFY(home.ui.loadApp());
+    QVERIFY(home.loadApp());
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("10000"), 60000);
 
     auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
@@ -715,7 +769,7 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
 // The catalogue users see in the demo, at the window's default size.
 void TestHomeScreen::demoCatalogue() {
     HomeUi home(qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tools/orbid-sim/catalogues/demo.json"));
-    QQuickItem* root = home.ui.loadApp();
+    QQuickItem* root = home.loadApp();
     QVERIFY(root);
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("60"), 10000);

@@ -1,7 +1,8 @@
-// The information screen on an offscreen window against the daemon simulator with a small
-// catalogue (information.json): client INFO-MAC-07, version 14.2.3 (Rev. 5), last connection
-// 2024-06-10 06:13:20 UTC, updates found; Velbrook Logistics GmbH (VL) with phone and e-mail.
-#include "catalogue_variant.h"
+// The information screen on an offscreen window. Its rules run against a scripted server with the
+// answers of a small catalogue (information.json): client INFO-MAC-07, version 14.2.3 (Rev. 5),
+// last connection 2024-06-10 06:13:20 UTC, updates found; Velbrook Logistics GmbH (VL) with phone
+// and e-mail. One test runs the same screen against the daemon simulator, end to end.
+#include "common/fake_server_api.h"
 #include "common/sim_process.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_information/desktop_information_state.h"
@@ -9,7 +10,6 @@
 #include "widgets/snack_bar.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonArray>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
@@ -23,6 +23,7 @@ private slots:
     void init();
     void cleanup();
 
+    void showsTheFullClientStatusFromTheDaemon();
     void showsTheFullClientStatus();
     void bannerFollowsTheConnection_data();
     void bannerFollowsTheConnection();
@@ -42,17 +43,21 @@ private slots:
     void lockedOrMissingDeviceLeavesForHome();
 
 private:
-    void start(const QString& catalogue = {});
+    // The screen's frame on the scripted server, answering as the catalogue says.
+    void start();
+    // The same frame on a real session connected to the daemon simulator.
+    void startWithSimulator();
+    void setUpFrame();
     QQuickItem* openInformation();
     DesktopInformationState* state();
     bool waitLoaded();
+    void checkFullClientStatus();
     QString rowValue(const QString& key);
     QString visibleText(const QString& objectName);
     bool shown(const QString& objectName);
-    int simLines(const QString& text);
     void savePicture(const QString& name);
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<test::FakeServerApi> m_api;
     std::unique_ptr<test::SimProcess> m_sim;
     std::unique_ptr<test::UiFixture> m_ui;
     QQuickItem* m_root = nullptr;
@@ -74,14 +79,44 @@ Item {
 
 const QString kFixture = qEnvironmentVariable("INFORMATION_CATALOGUE");
 
+// The screen's refresh in these tests: a few ticks fit into a test's wait.
+constexpr int kTickMs = 40;
+
+// What the session makes of the fixture's client status and of the configuration that start() sets.
+DesktopInformationModel fixtureDevice() {
+    DesktopInformationModel device;
+    device.boosterAddresses = {QStringLiteral("booster-a.example:8443"), QStringLiteral("booster-b.example:9443")};
+    device.serverAddress = QStringLiteral("127.0.0.1:%1").arg(OrbidAppConfiguration::defaultConfiguration().primaryPort);
+    device.clientName = QStringLiteral("INFO-MAC-07");
+    device.currentStatus = QStringLiteral("Idle");
+    device.connectedToServer = true;
+    device.updatesFound = true;
+    device.ipAddress = QStringLiteral("192.0.2.7");
+    device.clientVersion = QStringLiteral("14.2.3 (Rev. 5)");
+    device.clientPlatform = QStringLiteral("macOS 14.5 (23F79)");
+    device.modelNumber = 7;
+    device.tickleInterval = 120;
+    device.fileCheckInterval = 119;
+    device.lastSuccessfulConnection = QDateTime::fromSecsSinceEpoch(1718000000);
+    return device;
+}
+
 } // namespace
 
 void TestInformationScreen::init() {
     m_snackBars.clear();
 }
 
-void TestInformationScreen::start(const QString& catalogue) {
-    m_sim = std::make_unique<test::SimProcess>(test::UiFixture::simArguments(catalogue.isEmpty() ? kFixture : catalogue));
+void TestInformationScreen::start() {
+    m_api = std::make_unique<test::FakeServerApi>();
+    m_api->loadCatalogue(kFixture);
+    m_api->setDesktopInformation(fixtureDevice());
+    m_ui = std::make_unique<test::UiFixture>(*m_api);
+    setUpFrame();
+}
+
+void TestInformationScreen::startWithSimulator() {
+    m_sim = std::make_unique<test::SimProcess>(test::UiFixture::simArguments(kFixture));
     QVERIFY(m_sim->started());
     m_ui = std::make_unique<test::UiFixture>(m_sim.get());
     QVERIFY(m_ui->waitForState());
@@ -94,6 +129,10 @@ void TestInformationScreen::start(const QString& catalogue) {
     configuration.boosters[0] = {QStringLiteral("booster-a.example"), 8443};
     configuration.boosters[2] = {QStringLiteral("booster-b.example"), 9443};
     m_ui->configuration().publish(configuration);
+    setUpFrame();
+}
+
+void TestInformationScreen::setUpFrame() {
     m_root = m_ui->load(kFrame);
     QVERIFY(m_root);
     m_component = new QQmlComponent(&m_ui->engine(), m_root);
@@ -107,6 +146,7 @@ void TestInformationScreen::start(const QString& catalogue) {
 
 void TestInformationScreen::cleanup() {
     m_ui.reset();
+    m_api.reset();
     m_sim.reset();
     m_root = nullptr;
 }
@@ -115,6 +155,7 @@ QQuickItem* TestInformationScreen::openInformation() {
     Navigator::of(m_root).pushPage(m_component);
     if (!QTest::qWaitFor([this] { return state() != nullptr; }, 5000))
         return nullptr;
+    state()->setRefreshIntervalMs(kTickMs);
     return m_ui->find("informationScreen");
 }
 
@@ -124,8 +165,10 @@ DesktopInformationState* TestInformationScreen::state() {
 }
 
 bool TestInformationScreen::waitLoaded() {
-    // The device information comes with the first tick, two seconds after the opening.
-    return QTest::qWaitFor([this] { return state() && !state()->isLoading() && shown("deviceSection"); }, 10000);
+    // The device information comes with the first tick after the opening; the page's transition is
+    // over once the home page behind it is hidden.
+    return QTest::qWaitFor(
+        [this] { return state() && !state()->isLoading() && shown("deviceSection") && !shown("testHome"); }, 10000);
 }
 
 QString TestInformationScreen::rowValue(const QString& key) {
@@ -142,20 +185,27 @@ bool TestInformationScreen::shown(const QString& objectName) {
     return item && item->isVisible() && item->width() > 0;
 }
 
-int TestInformationScreen::simLines(const QString& text) {
-    return int(m_sim->output().split('\n').filter(text).size());
+void TestInformationScreen::savePicture(const QString& name) {
+    m_ui->saveScreenshot(name);
 }
 
-void TestInformationScreen::savePicture(const QString& name) {
-    const QString directory = qEnvironmentVariable("INFORMATION_PICTURES");
-    if (!directory.isEmpty())
-        m_ui->grab().save(directory + "/" + name + ".png");
+void TestInformationScreen::showsTheFullClientStatusFromTheDaemon() {
+    startWithSimulator();
+    QVERIFY(openInformation());
+    QVERIFY(waitLoaded());
+    checkFullClientStatus();
 }
 
 void TestInformationScreen::showsTheFullClientStatus() {
     start();
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
+    checkFullClientStatus();
+    QCOMPARE(rowValue("address"), "192.0.2.7");
+    savePicture("information_screen");
+}
+
+void TestInformationScreen::checkFullClientStatus() {
     const QList<std::pair<QString, QString>> rows{
         {"device_name", "INFO-MAC-07"},
         {"version", "14.2.3 (Rev. 5)"},
@@ -194,35 +244,54 @@ void TestInformationScreen::showsTheFullClientStatus() {
     QCOMPARE(visibleText("copyrightText"), "© 2026 Velbrook GmbH. All Rights Reserved.");
     QVERIFY(shown("verifyButton"));
     QVERIFY(!shown("noConnectionMessage"));
-    savePicture("information_screen");
 }
 
+namespace {
+
+// What changes between the daemon and us in bannerFollowsTheConnection.
+enum class LinkChange { none, daemonWithoutServer, notEnrolled, ourLinkDown };
+
+} // namespace
+
+Q_DECLARE_METATYPE(LinkChange)
+
 void TestInformationScreen::bannerFollowsTheConnection_data() {
-    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<LinkChange>("change");
     QTest::addColumn<bool>("bannerShown");
     QTest::addColumn<QString>("bannerStatus");
     QTest::addColumn<QString>("statusRow");
 
-    QTest::newRow("connected") << QStringList() << false << "connected" << "Idle";
-    QTest::newRow("daemon without its server") << QStringList{"connected off"} << true << "notConnected"
+    QTest::newRow("connected") << LinkChange::none << false << "connected" << "Idle";
+    QTest::newRow("daemon without its server") << LinkChange::daemonWithoutServer << true << "notConnected"
                                                << "Not connected";
     // Enrolment only changes the banner: the rows follow the connection status alone.
-    QTest::newRow("not enrolled") << QStringList{"enrolled off"} << true << "notConnected" << "Idle";
-    QTest::newRow("our link to the daemon down") << QStringList{"listen off", "drop"} << true
-                                                 << "notConnectedToORBID" << "Not connected";
+    QTest::newRow("not enrolled") << LinkChange::notEnrolled << true << "notConnected" << "Idle";
+    QTest::newRow("our link to the daemon down") << LinkChange::ourLinkDown << true << "notConnectedToORBID"
+                                                 << "Not connected";
 }
 
 void TestInformationScreen::bannerFollowsTheConnection() {
-    QFETCH(QStringList, commands);
+    QFETCH(LinkChange, change);
     QFETCH(bool, bannerShown);
     QFETCH(QString, bannerStatus);
     QFETCH(QString, statusRow);
     start();
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
-    for (const QString& command : commands)
-        QCOMPARE(m_sim->command(command), "ok");
-    QTRY_COMPARE_WITH_TIMEOUT(state()->bannerShown(), bannerShown, 5000);
+    switch (change) {
+    case LinkChange::none:
+        break;
+    case LinkChange::daemonWithoutServer:
+        m_api->changeControllerState([](ControllerState& state) { state.connected = false; });
+        break;
+    case LinkChange::notEnrolled:
+        m_api->changeControllerState([](ControllerState& state) { state.enrolled = false; });
+        break;
+    case LinkChange::ourLinkDown:
+        m_api->setLinkUp(false);
+        break;
+    }
+    QTRY_COMPARE(state()->bannerShown(), bannerShown);
     QCOMPARE(state()->bannerStatus(), bannerStatus);
     QCOMPARE(shown("noConnectionMessage"), bannerShown);
     if (bannerShown) {
@@ -231,21 +300,20 @@ void TestInformationScreen::bannerFollowsTheConnection() {
                                      : "Connection to the server failed. Please check your internet connection or contact your admin.";
         QCOMPARE(m_ui->find("noConnectionMessage")->property("text").toString(), expected);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rowValue("status"), statusRow, 6000);
+    QTRY_COMPARE(rowValue("status"), statusRow);
 }
 
 void TestInformationScreen::linkDownKeepsTheLastModel() {
     start();
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
-    QCOMPARE(m_sim->command("listen off"), "ok");
-    QCOMPARE(m_sim->command("drop"), "ok");
-    QTRY_COMPARE_WITH_TIMEOUT(rowValue("status"), "Not connected", 5000);
+    m_api->setLinkUp(false);
+    QTRY_COMPARE(rowValue("status"), "Not connected");
     QCOMPARE(rowValue("server_connection"), "Not connected");
-    // Two more ticks answer from the session's last model: still shown, neither loading nor failed.
-    const int requests = simLines("kiosk: clientStatusReq");
-    QTest::qWait(4500);
-    QCOMPARE(simLines("kiosk: clientStatusReq"), requests);
+    // Two more ticks answer with the session's last model (the session's own test covers that it
+    // asks nobody meanwhile): still shown, neither loading nor failed.
+    const qsizetype ticks = m_api->calls(test::FakeServerApi::Operation::desktopInformation);
+    QTRY_VERIFY(m_api->calls(test::FakeServerApi::Operation::desktopInformation) >= ticks + 2);
     QVERIFY(!state()->isLoading());
     QVERIFY(!state()->hasError());
     QCOMPARE(rowValue("device_name"), "INFO-MAC-07");
@@ -254,15 +322,21 @@ void TestInformationScreen::linkDownKeepsTheLastModel() {
 }
 
 void TestInformationScreen::refreshesEveryTwoSeconds() {
+    // The interval itself: what the screen starts with, before a test shortens it.
+    DesktopInformationState unshown;
+    QCOMPARE(unshown.refreshIntervalMs(), 2000);
+
     start();
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
-    QCOMPARE(m_sim->command(R"(client-status currentStatus "Syncing")"), "ok");
-    QCOMPARE(m_sim->command("client-status isArchived true"), "ok");
-    QTRY_COMPARE_WITH_TIMEOUT(rowValue("status"), "Syncing", 8000);
+    DesktopInformationModel device = fixtureDevice();
+    device.currentStatus = QStringLiteral("Syncing");
+    device.isArchived = true;
+    m_api->setDesktopInformation(device);
+    QTRY_COMPARE(rowValue("status"), "Syncing");
     QCOMPARE(rowValue("model_version"), "Client is archived.");
     // The company information was asked for once: it arrived, so the ticks do not repeat it.
-    QCOMPARE(simLines("/kiosk/v2/desktop/INFO-1/information"), 1);
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::generalInformation), 1);
 }
 
 void TestInformationScreen::closingStopsTheRefresh() {
@@ -271,9 +345,10 @@ void TestInformationScreen::closingStopsTheRefresh() {
     QVERIFY(waitLoaded());
     QVERIFY(m_ui->click("informationBackButton"));
     QTRY_VERIFY(!m_ui->find("informationScreen"));
-    const int requests = simLines("kiosk: clientStatusReq");
-    QTest::qWait(4500);
-    QCOMPARE(simLines("kiosk: clientStatusReq"), requests);
+    const qsizetype requests = m_api->calls(test::FakeServerApi::Operation::desktopInformation);
+    // Ten of the screen's intervals: a timer still running would have asked again by now.
+    QTest::qWait(10 * kTickMs);
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::desktopInformation), requests);
 }
 
 void TestInformationScreen::verificationIsSentOncePerOpening() {
@@ -282,16 +357,16 @@ void TestInformationScreen::verificationIsSentOncePerOpening() {
     QVERIFY(waitLoaded());
     QCOMPARE(visibleText("verifyButton"), "Verify Device");
     QVERIFY(m_ui->click("verifyButton"));
-    QTRY_COMPARE_WITH_TIMEOUT(simLines("kiosk: verifyReq"), 1, 5000);
+    QTRY_COMPARE(m_api->calls(test::FakeServerApi::Operation::verify), 1);
     QTRY_COMPARE(state()->verificationStatus(), VerificationStatus::sentSuccess);
     QCOMPARE(visibleText("verifyButton"), "Verify Request Accepted");
     QVERIFY(!m_ui->find("verifyButton")->isEnabled());
     QTRY_VERIFY(m_snackBars.contains("Verification sent successfully"));
     savePicture("information_verified");
 
+    // The button is disabled: a click does nothing, at once.
     m_ui->click("verifyButton");
-    QTest::qWait(500);
-    QCOMPARE(simLines("kiosk: verifyReq"), 1);
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::verify), 1);
 
     // A new opening may verify again.
     QVERIFY(m_ui->click("informationBackButton"));
@@ -300,45 +375,59 @@ void TestInformationScreen::verificationIsSentOncePerOpening() {
     QVERIFY(waitLoaded());
     QCOMPARE(visibleText("verifyButton"), "Verify Device");
     QVERIFY(m_ui->click("verifyButton"));
-    QTRY_COMPARE_WITH_TIMEOUT(simLines("kiosk: verifyReq"), 2, 5000);
+    QTRY_COMPARE(m_api->calls(test::FakeServerApi::Operation::verify), 2);
 }
 
 void TestInformationScreen::verificationWhileDisconnectedOpensTheConnectionDialog() {
     start();
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
-    QCOMPARE(m_sim->command("connected off"), "ok");
+    m_api->changeControllerState([](ControllerState& state) { state.connected = false; });
     QTRY_VERIFY(state()->bannerShown());
     QVERIFY(m_ui->click("verifyButton"));
     QTRY_VERIFY(shown("connectionErrorModal"));
-    QTest::qWait(300);
-    QCOMPARE(simLines("kiosk: verifyReq"), 0);
+    // The dialog is the whole answer: the screen asked for nothing (a request is made at the click).
+    QCOMPARE(m_api->calls(test::FakeServerApi::Operation::verify), 0);
     QCOMPARE(state()->verificationStatus(), VerificationStatus::notSent);
 }
 
+namespace {
+
+InformationScreenModel company(const QString& name, const QString& shortName, const QString& phone,
+                               const QString& email) {
+    InformationScreenModel information;
+    information.organizationName = name;
+    information.organizationShortName = shortName;
+    information.organizationPhone = phone;
+    information.organizationEmail = email;
+    return information;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(kiosk::InformationScreenModel)
+
 void TestInformationScreen::companyBlock_data() {
-    QTest::addColumn<QJsonObject>("information");
+    QTest::addColumn<InformationScreenModel>("information");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("phoneShown");
     QTest::addColumn<bool>("emailShown");
 
-    QTest::newRow("without short name")
-        << QJsonObject{{"organization_name", "Velbrook Logistics GmbH"}, {"organization_short_name", "  "},
-                       {"organization_phone", "+49 40 123456"}}
-        << "Velbrook Logistics GmbH" << true << false;
-    QTest::newRow("without phone") << QJsonObject{{"organization_name", "Acme"}, {"organization_short_name", "AC"},
-                                                  {"organization_email", "help@acme.example"}}
-                                   << "Acme (AC)" << false << true;
-    QTest::newRow("everything empty") << QJsonObject{{"organization_name", ""}, {"organization_phone", QJsonValue(QJsonValue::Null)}}
-                                      << QString() << false << false;
+    // The texts as the answer's reader leaves them: trimmed, "" when absent or null.
+    QTest::newRow("without short name") << company("Velbrook Logistics GmbH", "", "+49 40 123456", "")
+                                        << "Velbrook Logistics GmbH" << true << false;
+    QTest::newRow("without phone") << company("Acme", "AC", "", "help@acme.example") << "Acme (AC)" << false
+                                   << true;
+    QTest::newRow("everything empty") << company("", "", "", "") << QString() << false << false;
 }
 
 void TestInformationScreen::companyBlock() {
-    QFETCH(QJsonObject, information);
+    QFETCH(InformationScreenModel, information);
     QFETCH(QString, name);
     QFETCH(bool, phoneShown);
     QFETCH(bool, emailShown);
-    start(test::catalogueVariant(m_dir, kFixture, test::withManagementAnswer("information", information)));
+    start();
+    m_api->setGeneralInformation(information);
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
     QCOMPARE(shown("noCompanyInformation"), name.isEmpty());
@@ -368,42 +457,44 @@ void TestInformationScreen::companyAndPrivacyLinksOpen() {
 
 void TestInformationScreen::failedLoadShowsTheFailureUntilALaterLoad() {
     start();
-    QCOMPARE(m_sim->command("web information error"), "ok");
+    m_api->failNext(test::FakeServerApi::Operation::generalInformation, ServerApiException(QStringLiteral("500")));
     QVERIFY(openInformation());
-    QTRY_VERIFY_WITH_TIMEOUT(state()->hasError(), 5000);
+    QTRY_VERIFY(state()->hasError());
     QVERIFY(shown("failedToLoadData"));
     QVERIFY(!shown("verifyButton"));
     QVERIFY(!shown("informationContent"));
     savePicture("information_failed");
 
     // The company information is asked for again at the next appList event while it is missing.
-    QCOMPARE(m_sim->command("web information ok"), "ok");
-    QCOMPARE(m_sim->command("state"), "ok");
-    QTRY_VERIFY_WITH_TIMEOUT(!state()->hasError(), 5000);
+    m_api->changeControllerState([](ControllerState&) {});
+    QTRY_VERIFY(!state()->hasError());
     QVERIFY(waitLoaded());
     QCOMPARE(visibleText("companyName"), "Velbrook Logistics GmbH (VL)");
     QVERIFY(shown("verifyButton"));
 }
 
 void TestInformationScreen::lockedOrMissingDeviceLeavesForHome_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("serverSaysLocked");
     QTest::addColumn<bool>("stateLocked");
     QTest::addColumn<bool>("stateMissing");
-    QTest::newRow("server answers 423") << "web information locked" << false << false;
-    QTest::newRow("state says locked") << "lock on" << true << false;
-    QTest::newRow("state says missing") << "missing on" << false << true;
+    QTest::newRow("server answers 423") << true << false << false;
+    QTest::newRow("state says locked") << false << true << false;
+    QTest::newRow("state says missing") << false << false << true;
 }
 
 void TestInformationScreen::lockedOrMissingDeviceLeavesForHome() {
-    QFETCH(QString, command);
+    QFETCH(bool, serverSaysLocked);
     QFETCH(bool, stateLocked);
     QFETCH(bool, stateMissing);
     start();
-    QCOMPARE(m_sim->command(command), "ok");
-    QTRY_VERIFY(m_ui->api().controllerState()->lockedStatus.value_or(false) == stateLocked);
-    QTRY_VERIFY((m_ui->api().controllerState()->trackingState == TrackingState::missing) == stateMissing);
+    if (serverSaysLocked)
+        m_api->failNext(test::FakeServerApi::Operation::generalInformation, ServerApiDeviceLockedException());
+    m_api->changeControllerState([&](ControllerState& state) {
+        state.lockedStatus = stateLocked;
+        state.trackingState = stateMissing ? TrackingState::missing : TrackingState::tracked;
+    });
     QVERIFY(openInformation());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_ui->find("informationScreen"), 5000);
+    QTRY_VERIFY(!m_ui->find("informationScreen"));
     QCOMPARE(Navigator::of(m_root).depth(), 1);
 }
 

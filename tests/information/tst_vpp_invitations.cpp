@@ -1,16 +1,14 @@
-// The VPP invitation check, the top bar's button and its popover, against the daemon simulator
-// with the catalogue information.json, whose server lists (in this order) beta Org and Alpha Org
-// (invitations), Zeta Retired and eta Retired (retired, one without a link), a registered entry
-// without a link and an entry with another status (both dropped).
-#include "catalogue_variant.h"
-#include "common/sim_process.h"
+// The VPP invitation check, the top bar's button and its popover, against a scripted server with the
+// answers of the catalogue information.json, whose server lists (in this order) beta Org and Alpha
+// Org (invitations), Zeta Retired and eta Retired (retired, one without a link), a registered entry
+// without a link and an entry with another status (both dropped by the answer's reader).
+#include "common/fake_server_api.h"
 #include "common/ui_fixture.h"
 #include "services/window/desktop_window_manager.h"
 #include "widgets/navigation_utils.h"
 #include "widgets/vpp/vpp_invitation_check.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonArray>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,15 +36,14 @@ private slots:
     void noCheckWithoutConnectionOrEnrolment();
 
 private:
-    void start(const QString& catalogue = {});
+    void start();
     std::unique_ptr<VppInvitationCheck> makeCheck(std::chrono::milliseconds interval = VppInvitationCheck::kInterval);
     VppInvites& invites() { return m_ui->registry().vppInvites(); }
-    int requests();
+    qsizetype requests() const { return m_api->calls(test::FakeServerApi::Operation::vppInvites); }
     bool shown(const QString& objectName);
     void savePicture(const QString& name);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<test::SimProcess> m_sim;
+    std::unique_ptr<test::FakeServerApi> m_api;
     std::unique_ptr<test::UiFixture> m_ui;
     std::unique_ptr<DesktopWindowManager> m_windowManager;
     QQuickItem* m_root = nullptr;
@@ -76,18 +73,23 @@ QStringList names(const QList<VppOrganization>& organizations) {
     return list;
 }
 
-std::function<void(QJsonObject&)> withUsers(const QJsonArray& users) {
-    return test::withManagementAnswer("usersToInvite", QJsonObject{{"welcome_name", "Ada"}, {"users", users}});
+// The answer's model for Ada: the registered entries with a link, and the retired ones.
+VppInvitesModel invitesOf(const QList<VppOrganization>& invitations, const QList<VppOrganization>& retired = {}) {
+    return VppInvitesModel{QStringLiteral("Ada"), invitations, retired};
 }
+
+// The check's period in the tests that let it tick.
+constexpr std::chrono::milliseconds kTick{30};
 
 } // namespace
 
-void TestVppInvitations::start(const QString& catalogue) {
-    m_sim = std::make_unique<test::SimProcess>(test::UiFixture::simArguments(catalogue.isEmpty() ? kFixture : catalogue));
-    QVERIFY(m_sim->started());
-    m_ui = std::make_unique<test::UiFixture>(m_sim.get());
-    QVERIFY(m_ui->waitForState());
-    QTRY_COMPARE(m_ui->api().connectionStatus(), ConnectionStatus::connected);
+Q_DECLARE_METATYPE(kiosk::VppInvitesModel)
+
+void TestVppInvitations::start() {
+    m_api = std::make_unique<test::FakeServerApi>();
+    m_api->loadCatalogue(kFixture);
+    m_ui = std::make_unique<test::UiFixture>(*m_api);
+    QCOMPARE(m_ui->serverApi().connectionStatus(), ConnectionStatus::connected);
     m_windowManager = std::make_unique<DesktopWindowManager>(m_ui->window());
     m_root = m_ui->load(kFrame);
     QVERIFY(m_root);
@@ -97,17 +99,13 @@ void TestVppInvitations::start(const QString& catalogue) {
 void TestVppInvitations::cleanup() {
     m_windowManager.reset();
     m_ui.reset();
-    m_sim.reset();
+    m_api.reset();
     m_root = nullptr;
 }
 
 std::unique_ptr<VppInvitationCheck> TestVppInvitations::makeCheck(std::chrono::milliseconds interval) {
-    return std::make_unique<VppInvitationCheck>(m_ui->api(), invites(), [this] { return m_windowManager.get(); },
+    return std::make_unique<VppInvitationCheck>(m_ui->serverApi(), invites(), [this] { return m_windowManager.get(); },
                                                 [this] { return m_catalogueEmpty; }, interval);
-}
-
-int TestVppInvitations::requests() {
-    return int(m_sim->output().split('\n').filter("/users-to-invite").size());
 }
 
 bool TestVppInvitations::shown(const QString& objectName) {
@@ -116,9 +114,7 @@ bool TestVppInvitations::shown(const QString& objectName) {
 }
 
 void TestVppInvitations::savePicture(const QString& name) {
-    const QString directory = qEnvironmentVariable("INFORMATION_PICTURES");
-    if (!directory.isEmpty())
-        m_ui->grab().save(directory + "/" + name + ".png");
+    m_ui->saveScreenshot(name);
 }
 
 void TestVppInvitations::checkHoldsTheSortedLists() {
@@ -128,7 +124,7 @@ void TestVppInvitations::checkHoldsTheSortedLists() {
     QSignalSpy changed(&invites(), &VppInvites::changed);
     auto check = makeCheck();
     check->start();
-    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
+    QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(names(invites().current().invitations), QStringList({"Alpha Org", "beta Org"}));
     QCOMPARE(names(invites().current().retired), QStringList({"eta Retired", "Zeta Retired"}));
     QCOMPARE(invites().current().invitations.first().inviteUrl, "https://vpp.example/alpha");
@@ -136,30 +132,25 @@ void TestVppInvitations::checkHoldsTheSortedLists() {
 }
 
 void TestVppInvitations::badgeOnlyWithInvitations_data() {
-    QTest::addColumn<QJsonArray>("users");
+    QTest::addColumn<VppInvitesModel>("answer");
     QTest::addColumn<bool>("badge");
 
-    QTest::newRow("an invitation") << QJsonArray{QJsonObject{
-        {"organization_name", "Alpha Org"}, {"invite_url", "https://vpp.example/alpha"}, {"status", "Registered"}}}
-                                   << true;
-    QTest::newRow("only retired") << QJsonArray{QJsonObject{
-        {"organization_name", "Zeta"}, {"invite_url", "https://vpp.example/zeta"}, {"status", "Retired"}}}
-                                  << false;
-    QTest::newRow("registered without a link") << QJsonArray{QJsonObject{
-        {"organization_name", "Gamma"}, {"invite_url", ""}, {"status", "Registered"}}}
-                                               << false;
+    QTest::newRow("an invitation") << invitesOf({{"Alpha Org", "https://vpp.example/alpha"}}) << true;
+    QTest::newRow("only retired") << invitesOf({}, {{"Zeta", "https://vpp.example/zeta"}}) << false;
+    QTest::newRow("nothing") << invitesOf({}) << false;
 }
 
 void TestVppInvitations::badgeOnlyWithInvitations() {
-    QFETCH(QJsonArray, users);
+    QFETCH(VppInvitesModel, answer);
     QFETCH(bool, badge);
-    start(test::catalogueVariant(m_dir, kFixture, withUsers(users)));
+    start();
+    m_api->setVppInvites(answer);
     QVERIFY(!shown("vppBadge"));
     auto check = makeCheck();
     check->start();
-    QTRY_COMPARE_WITH_TIMEOUT(requests(), 1, 5000);
+    QTRY_COMPARE(requests(), 1);
     QTRY_COMPARE(shown("vppBadge"), badge);
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QCOMPARE(shown("vppBadge"), badge);
 }
 
@@ -167,7 +158,7 @@ void TestVppInvitations::popoverListsInvitationsThenRetired() {
     start();
     auto check = makeCheck();
     check->start();
-    QTRY_COMPARE_WITH_TIMEOUT(invites().current().invitations.size(), 2, 5000);
+    QTRY_COMPARE(invites().current().invitations.size(), 2);
     QTRY_VERIFY(shown("vppBadge"));
 
     QVERIFY(m_ui->click("vppUserDialogButton"));
@@ -197,7 +188,7 @@ void TestVppInvitations::popoverListsInvitationsThenRetired() {
     QVERIFY(m_ui->click("vppInvitation-beta Org"));
     QTRY_COMPARE(m_ui->openedUrls().opened, QStringList({"https://vpp.example/beta"}));
     QVERIFY(m_ui->click("vppRetired-Zeta Retired"));
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QCOMPARE(m_ui->openedUrls().opened.size(), 1);
     QVERIFY(shown("vppDialogCard"));
 
@@ -214,7 +205,8 @@ void TestVppInvitations::popoverListsInvitationsThenRetired() {
 }
 
 void TestVppInvitations::popoverWithoutEntries() {
-    start(test::catalogueVariant(m_dir, kFixture, withUsers({})));
+    start();
+    m_api->setVppInvites(invitesOf({}));
     QVERIFY(m_ui->click("vppUserDialogButton"));
     QTRY_VERIFY(shown("vppDialogEmpty"));
     QVERIFY(shown("noVppInvitationsIcon"));
@@ -228,57 +220,69 @@ void TestVppInvitations::popoverWithoutEntries() {
 void TestVppInvitations::hiddenWindowIsCheckedOnlyAtTheStart() {
     start();
     m_ui->window()->hide();
-    auto check = makeCheck(std::chrono::milliseconds(300));
+    auto check = makeCheck(kTick);
     check->start();
-    QTRY_COMPARE_WITH_TIMEOUT(requests(), 1, 5000);
-    QTest::qWait(1500);
+    QTRY_COMPARE(requests(), 1);
+    // Ten of the check's periods: a hidden window that were checked would have been by now.
+    QTest::qWait(10 * kTick.count());
     QCOMPARE(requests(), 1);
     m_ui->window()->show();
-    QTRY_VERIFY_WITH_TIMEOUT(requests() >= 2, 5000);
+    QTRY_VERIFY(requests() >= 2);
 }
 
 void TestVppInvitations::equalAnswerTellsNoListener() {
     start();
     QSignalSpy changed(&invites(), &VppInvites::changed);
-    auto check = makeCheck(std::chrono::milliseconds(300));
+    auto check = makeCheck(kTick);
     check->start();
-    QTRY_VERIFY_WITH_TIMEOUT(requests() >= 4, 8000);
+    QTRY_VERIFY(requests() >= 4);
     QCOMPARE(changed.count(), 1);
 }
 
 void TestVppInvitations::eachTickCancelsTheLastOne() {
     start();
     m_catalogueEmpty = true;
-    QCOMPARE(m_sim->command("web users-to-invite slow 1500"), "ok");
-    auto check = makeCheck(std::chrono::milliseconds(300));
+    m_api->hold(test::FakeServerApi::Operation::vppInvites);
+    auto check = makeCheck(kTick);
     QSignalSpy failures(check.get(), &VppInvitationCheck::failedToFetchData);
     QSignalSpy changed(&invites(), &VppInvites::changed);
     check->start();
-    // The first check has no token and gets its answer after 1.5 s.
-    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 5000);
+    // The first check has no token: it waits for its answer while the ticks go on.
+    QTRY_VERIFY(requests() >= 3);
+    QCOMPARE(changed.count(), 0);
+    m_api->release(test::FakeServerApi::Operation::vppInvites);
+    m_api->hold(test::FakeServerApi::Operation::vppInvites);
+    QCOMPARE(changed.count(), 1);
     const VppInvitesModel other{"Ada", {{"Other Org", "https://vpp.example/other"}}, {}};
     invites().update(other);
-    // The ticks' requests, 300 ms apart, are each cancelled by the next tick before their answer.
-    const int before = requests();
-    QTest::qWait(2500);
-    QVERIFY(requests() >= before + 4);
+    // The ticks' requests are each cancelled by the next tick before their answer.
+    const qsizetype before = requests();
+    QTRY_VERIFY(requests() >= before + 4);
     QCOMPARE(invites().current(), other);
     QCOMPARE(failures.count(), 0);
 }
 
+namespace {
+
+enum class Failure { serverError, badAnswer, locked };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+
 void TestVppInvitations::failedCheck_data() {
-    QTest::addColumn<QString>("mode");
+    QTest::addColumn<Failure>("failure");
     QTest::addColumn<bool>("catalogueEmpty");
     QTest::addColumn<int>("failures");
 
-    QTest::newRow("server error, empty catalogue") << "error" << true << 1;
-    QTest::newRow("server error, filesets listed") << "error" << false << 0;
-    QTest::newRow("bad answer, empty catalogue") << "malformed" << true << 1;
-    QTest::newRow("locked, empty catalogue") << "locked" << true << 0;
+    QTest::newRow("server error, empty catalogue") << Failure::serverError << true << 1;
+    QTest::newRow("server error, filesets listed") << Failure::serverError << false << 0;
+    QTest::newRow("bad answer, empty catalogue") << Failure::badAnswer << true << 1;
+    QTest::newRow("locked, empty catalogue") << Failure::locked << true << 0;
 }
 
 void TestVppInvitations::failedCheck() {
-    QFETCH(QString, mode);
+    QFETCH(Failure, failure);
     QFETCH(bool, catalogueEmpty);
     QFETCH(int, failures);
     start();
@@ -289,7 +293,18 @@ void TestVppInvitations::failedCheck() {
     QCOMPARE(held.invitations.size(), 2);
 
     m_catalogueEmpty = catalogueEmpty;
-    QCOMPARE(m_sim->command("web users-to-invite " + mode), "ok");
+    using Operation = test::FakeServerApi::Operation;
+    switch (failure) {
+    case Failure::serverError:
+        m_api->failNext(Operation::vppInvites, ServerApiException(QStringLiteral("500")));
+        break;
+    case Failure::badAnswer:
+        m_api->failNext(Operation::vppInvites, ServerApiBadFormatException());
+        break;
+    case Failure::locked:
+        m_api->failNext(Operation::vppInvites, ServerApiDeviceLockedException());
+        break;
+    }
     QCoro::waitFor(check->_checkForVppInvitations(true));
     QCOMPARE(failed.count(), failures);
     // The badge and the popover keep the last known list.
@@ -297,22 +312,26 @@ void TestVppInvitations::failedCheck() {
 }
 
 void TestVppInvitations::noCheckWithoutConnectionOrEnrolment_data() {
-    QTest::addColumn<QStringList>("commands");
-    QTest::newRow("not enrolled") << QStringList{"enrolled off"};
-    QTest::newRow("daemon without its server") << QStringList{"connected off"};
-    QTest::newRow("our link to the daemon down") << QStringList{"listen off", "drop"};
+    QTest::addColumn<bool>("enrolled");
+    QTest::addColumn<bool>("daemonConnected");
+    QTest::addColumn<bool>("linkUp");
+    QTest::newRow("not enrolled") << false << true << true;
+    QTest::newRow("daemon without its server") << true << false << true;
+    QTest::newRow("our link to the daemon down") << true << true << false;
 }
 
 void TestVppInvitations::noCheckWithoutConnectionOrEnrolment() {
-    QFETCH(QStringList, commands);
+    QFETCH(bool, enrolled);
+    QFETCH(bool, daemonConnected);
+    QFETCH(bool, linkUp);
     start();
-    for (const QString& command : commands)
-        QCOMPARE(m_sim->command(command), "ok");
-    QTRY_VERIFY(m_ui->api().connectionStatus() != ConnectionStatus::connected
-                || !m_ui->api().controllerState()->enrolled.value_or(false));
+    m_api->changeControllerState([&](ControllerState& state) {
+        state.enrolled = enrolled;
+        state.connected = daemonConnected;
+    });
+    m_api->setLinkUp(linkUp);
     auto check = makeCheck();
     QCoro::waitFor(check->_checkForVppInvitations(true));
-    QTest::qWait(300);
     QCOMPARE(requests(), 0);
     QCOMPARE(invites().current(), emptyVppInvites());
 }

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -131,9 +132,9 @@ void TestRequestProgress::progressInListAndDetails() {
     }
     // The disabled control still swallows clicks: no details page opens under it.
     QVERIFY(app.ui.click(QStringLiteral("action-501")));
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     QVERIFY(!app.detailsScreen());
-    QVERIFY(app.ui.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/../progress-list.png")));
+    app.ui.saveScreenshot(QStringLiteral("progress-list"));
 
     QVERIFY(app.ui.click(QStringLiteral("fileset-501")));
     QTRY_VERIFY(app.detailsScreen() && findVisibleIn(app.detailsScreen(), QStringLiteral("filesetStatusProgressBar")));
@@ -148,7 +149,7 @@ void TestRequestProgress::progressInListAndDetails() {
         QCOMPARE(statusBar->property("value").toInt(), percent);
         QCOMPARE(accessibleReading(statusBar), QStringLiteral("progress bar 'Installation progress' %1\u00a0%").arg(percent));
     }
-    QVERIFY(app.ui.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/../progress-details.png")));
+    app.ui.saveScreenshot(QStringLiteral("progress-details"));
 
     // The end: the bars go, the success is announced.
     QCOMPARE(app.sim.command(QStringLiteral("status 501 INSTALLED")), QStringLiteral("ok"));
@@ -245,9 +246,11 @@ void TestRequestProgress::outcomeWhileHidden() {
     app.request([](OrbidServerApi& api) -> QCoro::Task<> { co_await api.installFileset(kPackage); }(app.ui.api()));
     QTRY_VERIFY(app.sim.output().contains(QStringLiteral("sim: fileset 501 finished")));
     QTRY_VERIFY(!app.ui.api().installationStatus(kPackage).shouldReport());
-    // Later reloads announce nothing more.
+    // Later reloads announce nothing more: the next state has been handled, and its reload with it.
+    QSignalSpy reloads(&app.ui.api(), &ServerApi::onUpdate);
     QCOMPARE(app.sim.command(QStringLiteral("state")), QStringLiteral("ok"));
-    QTest::qWait(300);
+    QVERIFY(reloads.wait());
+    QCoreApplication::processEvents();
 
     if (!hidden) {
         QVERIFY(notifications.posted.isEmpty());

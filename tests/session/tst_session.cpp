@@ -2,7 +2,7 @@
 #include "api/desktop/orbid_server_api.h"
 #include "api/server_api_exception.h"
 #include "common/log_capture.h"
-#include "fake_daemon.h"
+#include "common/fake_daemon.h"
 #include "models/desktop_information_model.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 

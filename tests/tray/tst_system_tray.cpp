@@ -379,7 +379,6 @@ void TestSystemTray::badgeDrawnOverTheIcon() {
     for (int y = icon.height() / 2; y < icon.height(); ++y)
         for (int x = 0; x < icon.width() / 2; ++x)
             QCOMPARE(badged.pixelColor(x, y).rgba(), icon.convertToFormat(badged.format()).pixelColor(x, y).rgba());
-    QVERIFY(badged.save(QCoreApplication::applicationDirPath() + QStringLiteral("/../tray-badge.png")));
 }
 
 QTEST_MAIN(TestSystemTray)

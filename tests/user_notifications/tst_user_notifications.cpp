@@ -1,4 +1,4 @@
-// User notifications against the daemon simulator, on an offscreen window with recorded desktop
+// User notifications against a scripted server, on an offscreen window with recorded desktop
 // notifications: what is posted and withdrawn, the dialog a click opens and the acknowledgement
 // after it closes, stacked dialogs over an empty kiosk, coalesced refreshes, and notifications the
 // kiosk cannot read.
@@ -38,10 +38,6 @@ private slots:
 namespace {
 
 using Kind = NotificationDialogAction::Kind;
-
-QString addCommand(const QString& json) {
-    return QStringLiteral("notify add ") + json;
-}
 
 QList<qint64> postedIds(UiFixture& ui) {
     QList<qint64> ids;
@@ -94,10 +90,9 @@ void TestUserNotifications::dialogActions() {
 void TestUserNotifications::validNotificationsArePostedUnderTheirAuthor() {
     LogCapture log(LogLevel::Info);
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    QVERIFY(app.sim.started());
-    app.sim.command(addCommand(R"({"messageId": 11, "title": " Maintenance ", "author": "  IT Desk ", "body": " Reboot tonight. ", "expiresInSeconds": 3600})"));
-    app.sim.command(addCommand(R"({"messageId": 12, "title": "Expired", "author": "HR", "body": "Old", "expiresInSeconds": -1})"));
-    app.sim.command(addCommand(R"({"messageId": 13, "title": "Welcome", "author": "HR", "body": "Hello"})"));
+    app.notify(R"({"messageId": 11, "title": " Maintenance ", "author": "  IT Desk ", "body": " Reboot tonight. ", "expiresInSeconds": 3600})");
+    app.notify(R"({"messageId": 12, "title": "Expired", "author": "HR", "body": "Old", "expiresInSeconds": -1})");
+    app.notify(R"({"messageId": 13, "title": "Welcome", "author": "HR", "body": "Hello"})");
     QVERIFY(app.start());
 
     QTRY_COMPARE(postedIds(app.ui), (QList<qint64>{11, 13}));
@@ -112,22 +107,25 @@ void TestUserNotifications::validNotificationsArePostedUnderTheirAuthor() {
 }
 
 void TestUserNotifications::notificationsThatLeaveAreWithdrawn_data() {
-    QTest::addColumn<QString>("command");
-    QTest::newRow("expired") << QStringLiteral("notify expire 21");
-    QTest::newRow("withdrawn by the administrator") << QStringLiteral("notify withdraw 21");
+    QTest::addColumn<bool>("expires"); // else the administrator withdraws it
+    QTest::newRow("expired") << true;
+    QTest::newRow("withdrawn by the administrator") << false;
 }
 
 void TestUserNotifications::notificationsThatLeaveAreWithdrawn() {
-    QFETCH(QString, command);
+    QFETCH(bool, expires);
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(R"({"messageId": 21, "title": "A", "author": "IT", "body": "a"})"));
-    app.sim.command(addCommand(R"({"messageId": 22, "title": "B", "author": "IT", "body": "b"})"));
+    app.notify(R"({"messageId": 21, "title": "A", "author": "IT", "body": "a"})");
+    app.notify(R"({"messageId": 22, "title": "B", "author": "IT", "body": "b"})");
     QVERIFY(app.start());
     QTRY_COMPARE(app.ui.notifications().active, (QList<int>{21, 22}));
     QTRY_VERIFY(app.settled());
 
-    // The simulator announces the change; the refresh it starts withdraws 21 and leaves 22 alone.
-    QCOMPARE(app.sim.command(command), QStringLiteral("ok"));
+    // The daemon announces the change; the refresh it starts withdraws 21 and leaves 22 alone.
+    if (expires)
+        app.expire(21);
+    else
+        app.withdraw(21);
     QTRY_COMPARE(app.ui.notifications().cancelled, QList<int>{21});
     QTRY_VERIFY(app.settled());
     QCOMPARE(app.ui.notifications().active, QList<int>{22});
@@ -136,20 +134,20 @@ void TestUserNotifications::notificationsThatLeaveAreWithdrawn() {
 }
 
 void TestUserNotifications::closingTheDialogAcknowledges_data() {
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("closeButton");
-    const QString plain = QString::fromUtf8(R"({"messageId": 31, "title": " Printer moved ", "author": " Facilities ", "body": " Now on floor 2. "})");
-    const QString linked = QString::fromUtf8(R"({"messageId": 31, "title": "Printer moved", "author": "Facilities", "body": "Now on floor 2.", "url": "https://example.org/map", "url_label": "Map"})");
+    const QByteArray plain(R"({"messageId": 31, "title": " Printer moved ", "author": " Facilities ", "body": " Now on floor 2. "})");
+    const QByteArray linked(R"({"messageId": 31, "title": "Printer moved", "author": "Facilities", "body": "Now on floor 2.", "url": "https://example.org/map", "url_label": "Map"})");
     QTest::newRow("OK") << plain << QStringLiteral("notificationDialogAction-ok");
     QTest::newRow("close icon") << plain << QStringLiteral("notificationDialogClose");
     QTest::newRow("Close beside a link") << linked << QStringLiteral("notificationDialogAction-close");
 }
 
 void TestUserNotifications::closingTheDialogAcknowledges() {
-    QFETCH(QString, message);
+    QFETCH(QByteArray, message);
     QFETCH(QString, closeButton);
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(message));
+    app.notify(message.constData());
     QVERIFY(app.start());
     QTRY_COMPARE(postedIds(app.ui), QList<qint64>{31});
     QTRY_VERIFY(!app.home->filesets().isEmpty());
@@ -165,7 +163,7 @@ void TestUserNotifications::closingTheDialogAcknowledges() {
     QCOMPARE(app.notifications->openNotificationIds(), QList<int>{31});
     QCOMPARE(popupOf(dialog)->property("dim").toBool(), true);
     QCOMPARE(popupOf(dialog)->property("closePolicy").toInt(), 0); // not closed by a press beside it
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QVERIFY(!app.acknowledged(31)); // not before the dialog is closed
 
     QVERIFY(app.clickInTopDialog(closeButton));
@@ -179,7 +177,7 @@ void TestUserNotifications::closingTheDialogAcknowledges() {
 
 void TestUserNotifications::linkButtonOpensTheLinkAndKeepsTheDialog() {
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(R"({"messageId": 32, "title": "Survey", "author": "HR", "body": "Tell us.", "url": "https://example.org/survey", "url_label": "Open survey"})"));
+    app.notify(R"({"messageId": 32, "title": "Survey", "author": "HR", "body": "Tell us.", "url": "https://example.org/survey", "url_label": "Open survey"})");
     QVERIFY(app.start());
     QTRY_COMPARE(postedIds(app.ui), QList<qint64>{32});
     app.ui.notifications().click(32);
@@ -188,14 +186,14 @@ void TestUserNotifications::linkButtonOpensTheLinkAndKeepsTheDialog() {
 
     QVERIFY(app.clickInTopDialog(QStringLiteral("notificationDialogAction-openLink")));
     QTRY_COMPARE(app.ui.openedUrls().opened, QStringList{QStringLiteral("https://example.org/survey")});
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     QVERIFY(app.topDialog());
     QVERIFY(!app.acknowledged(32));
 }
 
 void TestUserNotifications::openDialogIsNotPostedAgain() {
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(R"({"messageId": 33, "title": "A", "author": "IT", "body": "a"})"));
+    app.notify(R"({"messageId": 33, "title": "A", "author": "IT", "body": "a"})");
     QVERIFY(app.start());
     QTRY_COMPARE(postedIds(app.ui), QList<qint64>{33});
     QTRY_VERIFY(app.settled());
@@ -203,7 +201,7 @@ void TestUserNotifications::openDialogIsNotPostedAgain() {
     QTRY_VERIFY(app.topDialog());
 
     // A refresh while the dialog is open posts the new notification only.
-    app.sim.command(addCommand(R"({"messageId": 34, "title": "B", "author": "IT", "body": "b"})"));
+    app.notify(R"({"messageId": 34, "title": "B", "author": "IT", "body": "b"})");
     QTRY_COMPARE(postedIds(app.ui), (QList<qint64>{33, 34}));
     QTRY_VERIFY(app.settled());
     QCOMPARE(postedIds(app.ui), (QList<qint64>{33, 34}));
@@ -216,8 +214,8 @@ void TestUserNotifications::openDialogIsNotPostedAgain() {
 
 void TestUserNotifications::stackedDialogsDarkenOnceAndTheEmptyKioskClosesAfterTheLast() {
     NotificationsUi app(QStringLiteral("empty-catalogue.json"));
-    app.sim.command(addCommand(R"({"messageId": 41, "title": "First", "author": "IT", "body": "1"})"));
-    app.sim.command(addCommand(R"({"messageId": 42, "title": "Second", "author": "IT", "body": "2"})"));
+    app.notify(R"({"messageId": 41, "title": "First", "author": "IT", "body": "1"})");
+    app.notify(R"({"messageId": 42, "title": "Second", "author": "IT", "body": "2"})");
     QVERIFY(app.start());
     QTRY_COMPARE(postedIds(app.ui), (QList<qint64>{41, 42}));
     QVERIFY(app.ui.waitForState());
@@ -248,19 +246,19 @@ void TestUserNotifications::stackedDialogsDarkenOnceAndTheEmptyKioskClosesAfterT
 
 void TestUserNotifications::clickOnANotificationThatLeftDoesNothing() {
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(R"({"messageId": 51, "title": "A", "author": "IT", "body": "a"})"));
+    app.notify(R"({"messageId": 51, "title": "A", "author": "IT", "body": "a"})");
     QVERIFY(app.start());
     QTRY_COMPARE(app.pendingIds(), QList<int>{51});
-    app.sim.command(QStringLiteral("notify withdraw 51"));
+    app.withdraw(51);
     QTRY_VERIFY(app.pendingIds().isEmpty());
     QTRY_VERIFY(app.settled());
     app.ui.window()->hide();
 
     app.ui.notifications().click(51);
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     QVERIFY(!app.topDialog());
     QVERIFY(!app.ui.window()->isVisible());
-    QVERIFY(!app.sim.output().contains(QStringLiteral("ackUserNotificationReq")));
+    QCOMPARE(app.api->calls(FakeServerApi::Operation::ackUserNotification), 0);
 }
 
 void TestUserNotifications::refreshesRequestedMeanwhileFoldIntoOne() {
@@ -268,19 +266,20 @@ void TestUserNotifications::refreshesRequestedMeanwhileFoldIntoOne() {
     QVERIFY(app.start());
     QVERIFY(app.ui.waitForState());
     QTRY_VERIFY(app.settled());
-    QTest::qWait(200); // the connection's own event has been handled too
-    QTRY_VERIFY(app.settled());
-    const int before = app.requestCount();
+    const qsizetype before = app.requestCount();
 
+    // The daemon takes its time with the first answer.
+    app.api->hold(FakeServerApi::Operation::userNotifications);
     app.notifications->startUpdateUserNotifications();
     QVERIFY(app.notifications->updateRunning());
     QVERIFY(!app.notifications->updateRequested());
     for (int i = 0; i < 3; ++i)
         app.notifications->startUpdateUserNotifications();
     QVERIFY(app.notifications->updateRequested());
+    QCOMPARE(app.requestCount(), before + 1);
 
+    app.api->release(FakeServerApi::Operation::userNotifications);
     QTRY_VERIFY(app.settled());
-    QTest::qWait(200);
     QCOMPARE(app.requestCount(), before + 2);
 
     // And the next request after that starts a refresh of its own.
@@ -290,22 +289,22 @@ void TestUserNotifications::refreshesRequestedMeanwhileFoldIntoOne() {
 }
 
 void TestUserNotifications::unreadableNotificationsAreSkipped_data() {
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("message");
     QTest::addColumn<qint64>("messageId");
-    QTest::newRow("text is no JSON") << QString::fromUtf8(R"({"messageId": 61, "jsonMessage": "{not json"})") << qint64(61);
-    QTest::newRow("JSON is no object") << QString::fromUtf8(R"({"messageId": 61, "jsonMessage": "[\"title\"]"})") << qint64(61);
-    QTest::newRow("expires_at is no date") << QString::fromUtf8(R"({"messageId": 61, "title": "A", "expires_at": "tomorrow"})") << qint64(61);
-    QTest::newRow("id above 32 bits") << QString::fromUtf8(R"({"messageId": 2147483648, "title": "A"})") << qint64(2147483648);
-    QTest::newRow("id below 32 bits") << QString::fromUtf8(R"({"messageId": -2147483649, "title": "A"})") << qint64(-2147483649);
+    QTest::newRow("text is no JSON") << QByteArray(R"({"messageId": 61, "jsonMessage": "{not json"})") << qint64(61);
+    QTest::newRow("JSON is no object") << QByteArray(R"({"messageId": 61, "jsonMessage": "[\"title\"]"})") << qint64(61);
+    QTest::newRow("expires_at is no date") << QByteArray(R"({"messageId": 61, "title": "A", "expires_at": "tomorrow"})") << qint64(61);
+    QTest::newRow("id above 32 bits") << QByteArray(R"({"messageId": 2147483648, "title": "A"})") << qint64(2147483648);
+    QTest::newRow("id below 32 bits") << QByteArray(R"({"messageId": -2147483649, "title": "A"})") << qint64(-2147483649);
 }
 
 void TestUserNotifications::unreadableNotificationsAreSkipped() {
-    QFETCH(QString, message);
+    QFETCH(QByteArray, message);
     QFETCH(qint64, messageId);
     LogCapture log;
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(message));
-    app.sim.command(addCommand(R"({"messageId": 62, "title": "Fine", "author": "IT", "body": "ok"})"));
+    app.notify(message.constData());
+    app.notify(R"({"messageId": 62, "title": "Fine", "author": "IT", "body": "ok"})");
     QVERIFY(app.start());
     QTRY_COMPARE(postedIds(app.ui), QList<qint64>{62});
     QTRY_VERIFY(app.settled());
@@ -313,16 +312,16 @@ void TestUserNotifications::unreadableNotificationsAreSkipped() {
     QVERIFY(log.contains(QStringLiteral("[Desktop Home Screen] Skipping user notification %1").arg(messageId)));
 
     // Later refreshes run as before.
-    app.sim.command(addCommand(R"({"messageId": 63, "title": "Later", "author": "IT", "body": "ok"})"));
+    app.notify(R"({"messageId": 63, "title": "Later", "author": "IT", "body": "ok"})");
     QTRY_COMPARE(postedIds(app.ui), (QList<qint64>{62, 63}));
     QTRY_VERIFY(app.settled());
 }
 
 void TestUserNotifications::dialogLayout() {
     NotificationsUi app(QStringLiteral("catalogue.json"));
-    app.sim.command(addCommand(
-        R"({"messageId": 71, "title": "Scheduled maintenance of the file servers this weekend, with a title long enough to need a third line", "author": "IT Service Desk", "body": "The file servers are unavailable from Saturday 08:00 to Sunday 18:00. Save your work on the local disk and synchronise it on Monday morning. Thank you for your patience.", "url": "https://example.org/maintenance", "url_label": "Details"})"));
-    app.sim.command(addCommand(R"({"messageId": 72, "title": "Short", "author": "IT", "body": "Fine."})"));
+    app.notify(
+        R"({"messageId": 71, "title": "Scheduled maintenance of the file servers this weekend, with a title long enough to need a third line", "author": "IT Service Desk", "body": "The file servers are unavailable from Saturday 08:00 to Sunday 18:00. Save your work on the local disk and synchronise it on Monday morning. Thank you for your patience.", "url": "https://example.org/maintenance", "url_label": "Details"})");
+    app.notify(R"({"messageId": 72, "title": "Short", "author": "IT", "body": "Fine."})");
     QVERIFY(app.start());
     QTRY_COMPARE(postedIds(app.ui), (QList<qint64>{71, 72}));
 
@@ -344,8 +343,7 @@ void TestUserNotifications::dialogLayout() {
     // Close first, the link on the right edge of the dialog's content.
     QVERIFY(close->mapToItem(dialog, QPointF()).x() < link->mapToItem(dialog, QPointF()).x());
     QCOMPARE(link->mapToItem(dialog, QPointF(link->width(), 0)).x(), 470.0 - 24);
-    const QString picture = QCoreApplication::applicationDirPath() + QStringLiteral("/../notification-dialog.png");
-    QVERIFY(app.ui.grab().save(picture));
+    app.ui.saveScreenshot(QStringLiteral("notification-dialog"));
 
     // "OK" alone is centred.
     QVERIFY(app.clickInTopDialog(QStringLiteral("notificationDialogAction-close")));
@@ -357,7 +355,7 @@ void TestUserNotifications::dialogLayout() {
     QVERIFY(ok);
     QTRY_VERIFY(ok->width() > 0);
     QVERIFY(qAbs(ok->mapToItem(dialog, QPointF(ok->width() / 2, 0)).x() - 470.0 / 2) <= 1);
-    QVERIFY(app.ui.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/../notification-dialog-ok.png")));
+    app.ui.saveScreenshot(QStringLiteral("notification-dialog-ok"));
 }
 
 QTEST_MAIN(TestUserNotifications)

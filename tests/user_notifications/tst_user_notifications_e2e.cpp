@@ -36,7 +36,7 @@ void TestUserNotificationsEndToEnd::initTestCase() {
 void TestUserNotificationsEndToEnd::clickedNotificationIsReadAndAcknowledged() {
     FreedesktopNotificationsService desktop(m_bus->connect());
     NotificationsUi app(QStringLiteral("catalogue.json"), &desktop);
-    app.sim.command(QString::fromUtf8(R"(notify add {"messageId": 81, "title": "Maintenance", "author": "IT Desk", "body": "Servers down tonight", "expiresInSeconds": 3600})"));
+    app.sim->command(QString::fromUtf8(R"(notify add {"messageId": 81, "title": "Maintenance", "author": "IT Desk", "body": "Servers down tonight", "expiresInSeconds": 3600})"));
     QVERIFY(app.start());
     QTRY_COMPARE_WITH_TIMEOUT(m_bus->displayedCount(), 1, 10000);
     QTRY_VERIFY(app.settled());
@@ -46,7 +46,7 @@ void TestUserNotificationsEndToEnd::clickedNotificationIsReadAndAcknowledged() {
     QTRY_VERIFY_WITH_TIMEOUT(app.topDialog(), 10000);
     QVERIFY(app.ui.window()->isVisible());
     QVERIFY(!app.acknowledged(81));
-    QVERIFY(app.ui.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/../notification-dialog-e2e.png")));
+    app.ui.saveScreenshot(QStringLiteral("notification-dialog-e2e"));
 
     QVERIFY(app.clickInTopDialog(QStringLiteral("notificationDialogAction-ok")));
     QTRY_VERIFY(app.acknowledged(81));

@@ -1,10 +1,10 @@
 #pragma once
 
-// The kiosk's frame against the daemon simulator, with a handle on the home screen's user
-// notifications.
+// The kiosk's frame with a handle on the home screen's user notifications, against a scripted
+// server that the test fills with notifications, or (end to end) against the daemon simulator.
 //
 //   NotificationsUi app(QStringLiteral("catalogue.json"));
-//   app.sim.command(R"(notify add {"messageId": 7, "title": "Hello"})");
+//   app.notify(R"({"messageId": 7, "title": "Hello"})");
 //   QVERIFY(app.start());
 //   QTRY_VERIFY(app.acknowledged(7));
 
@@ -13,17 +13,27 @@
 #include "widgets/navigation_utils.h"
 #include "screens/user_notifications.h"
 
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QQmlEngine>
 
 namespace kiosk::test {
 
+inline QString catalogueFile(const QString& name) {
+    return qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tests/user_notifications/") + name;
+}
+
 struct NotificationsUi {
-    // A catalogue file of this folder; desktop notifications go to `service` when given.
-    explicit NotificationsUi(const QString& catalogue, LocalNotificationsService* service = nullptr)
-        : sim(UiFixture::simArguments(qEnvironmentVariable("KIOSK_SOURCE_DIR") +
-                                      QStringLiteral("/tests/user_notifications/") + catalogue)),
-          ui(&sim, service) {}
+    // The scripted server with the answers of a catalogue file of this folder.
+    explicit NotificationsUi(const QString& catalogue)
+        : api(std::make_unique<FakeServerApi>()), ui(*api) {
+        api->loadCatalogue(catalogueFile(catalogue));
+    }
+    // The daemon simulator with the catalogue; desktop notifications go to `service`.
+    NotificationsUi(const QString& catalogue, LocalNotificationsService* service)
+        : sim(std::make_unique<SimProcess>(UiFixture::simArguments(catalogueFile(catalogue)))), ui(sim.get(), service) {}
 
     // A refresh still waiting for the daemon when the session goes away would be resumed by its
     // answer timer after the session's end: every test ends with the refreshes finished.
@@ -89,15 +99,63 @@ struct NotificationsUi {
             ids.append(entry.first);
         return ids;
     }
-    // The simulator recorded the acknowledgement of this notification by the test's user.
+    // The daemon was sent the acknowledgement of this notification by the test's user.
     bool acknowledged(qint64 messageId) {
-        return sim.output().contains(QStringLiteral("kiosk: ackUserNotificationReq messageId=%1 username=%2")
-                                         .arg(messageId)
-                                         .arg(QLatin1String(FixedUserPlatformService::kUserName)));
+        const QString user = QLatin1String(FixedUserPlatformService::kUserName);
+        if (api)
+            return api->requests.contains(QStringLiteral("ackUserNotification %1 %2").arg(user).arg(messageId));
+        return sim->output().contains(
+            QStringLiteral("kiosk: ackUserNotificationReq messageId=%1 username=%2").arg(messageId).arg(user));
     }
-    int requestCount() { return int(sim.output().count(QStringLiteral("kiosk: getUserNotificationsReq"))); }
+    qsizetype requestCount() {
+        if (api)
+            return api->calls(FakeServerApi::Operation::userNotifications);
+        return sim->output().count(QStringLiteral("kiosk: getUserNotificationsReq"));
+    }
 
-    SimProcess sim;
+    // The daemon lists a notification (replacing one with its id) and says so. The object is the
+    // simulator's form: "messageId", "jsonMessage" for a raw text, "expiresInSeconds" for an expiry
+    // relative to now, and otherwise the keys of the notification's own JSON document.
+    void notify(const char* json) {
+        QJsonObject message = QJsonDocument::fromJson(json).object();
+        UserNotificationMessage notification;
+        notification.messageId = message.take(QStringLiteral("messageId")).toInteger();
+        notification.jsonMessage = message.take(QStringLiteral("jsonMessage")).toString();
+        if (const QJsonValue seconds = message.take(QStringLiteral("expiresInSeconds")); seconds.isDouble())
+            message[QStringLiteral("expires_at")] =
+                QDateTime::currentDateTimeUtc().addSecs(seconds.toInteger()).toString(Qt::ISODate);
+        if (notification.jsonMessage.isEmpty())
+            notification.jsonMessage = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        GetUserNotificationsResponse listed = api->userNotifications();
+        listed.notifications.removeIf([&](const auto& entry) { return entry.messageId == notification.messageId; });
+        listed.notifications.append(notification);
+        api->setUserNotifications(listed);
+        api->reportNewNotifications();
+    }
+    // The notification's expiry passes (a minute ago), and the daemon says so.
+    void expire(qint64 messageId) {
+        GetUserNotificationsResponse listed = api->userNotifications();
+        for (UserNotificationMessage& entry : listed.notifications) {
+            if (entry.messageId != messageId)
+                continue;
+            QJsonObject message = QJsonDocument::fromJson(entry.jsonMessage.toUtf8()).object();
+            message[QStringLiteral("expires_at")] =
+                QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate);
+            entry.jsonMessage = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        }
+        api->setUserNotifications(listed);
+        api->reportNewNotifications();
+    }
+    // The daemon no longer lists the notification, and says so.
+    void withdraw(qint64 messageId) {
+        GetUserNotificationsResponse listed = api->userNotifications();
+        listed.notifications.removeIf([&](const auto& entry) { return entry.messageId == messageId; });
+        api->setUserNotifications(listed);
+        api->reportNewNotifications();
+    }
+
+    std::unique_ptr<SimProcess> sim;
+    std::unique_ptr<FakeServerApi> api;
     UiFixture ui;
     DesktopHomeScreenState* home = nullptr;
     UserNotifications* notifications = nullptr; // owned by the home screen's state

@@ -3,7 +3,7 @@
 #include "api/desktop/orbid_server_api.h"
 #include "api/handle_request_error.h"
 #include "common/log_capture.h"
-#include "common/orbid_server_api_test_access.h"
+#include "common/connected_session.h"
 #include "common/test_support.h"
 #include "management_server.h"
 #include "models/information_screen_model.h"
@@ -142,11 +142,10 @@ simdjson::dom::object parseObject(simdjson::dom::parser& parser, const QByteArra
 // certificate carries that address.
 struct WebFixture {
     explicit WebFixture(QJsonObject content = managementContent(), QString device = deviceId)
-        : server(std::move(content), [device] { return device; }) {
-        OrbidAppConfiguration configuration = OrbidAppConfiguration::defaultConfiguration();
-        configuration.server = QStringLiteral("127.0.0.1");
-        configurationService = std::make_unique<MockAppConfigurationService>(configuration);
-        api = std::make_unique<OrbidServerApi>(*configurationService);
+        : link(std::make_unique<test::ConnectedSession>(configuration())),
+          server(std::move(content), [device] { return device; }) {
+        if (!link->connected())
+            qFatal("the session did not reach the stand-in daemon");
         const QString directory = certificatesDirectory() + QLatin1Char('/');
         QString error;
         if (!server.listen(0, {directory + "server.pem", directory + "server.key", directory + "ca.pem"},
@@ -158,22 +157,26 @@ struct WebFixture {
                          });
     }
 
-    void sendState(ControllerState state) {
-        OrbidServerApiTestAccess::handleControllerState(*api, std::move(state));
+    static OrbidAppConfiguration configuration() {
+        OrbidAppConfiguration configuration = OrbidAppConfiguration::defaultConfiguration();
+        configuration.server = QStringLiteral("127.0.0.1");
+        return configuration;
+    }
+    void sendState(const ControllerState& state) {
+        if (!link->deliver(state))
+            qFatal("the session did not take the state");
     }
     void sendReachableState() { sendState(stateFor(server.port())); }
     void sendSecurity(const Security& security) {
-        MsgWrapper message;
-        message.msgType = MsgType::security;
-        message.security = security;
-        OrbidServerApiTestAccess::handleMessage(*api, message);
+        if (!link->deliver(security))
+            qFatal("the session did not take the client identity");
     }
     QString url(const QString& path) const {
         return QStringLiteral("https://127.0.0.1:%1%2").arg(server.port()).arg(path);
     }
 
-    std::unique_ptr<MockAppConfigurationService> configurationService;
-    std::unique_ptr<OrbidServerApi> api;
+    std::unique_ptr<test::ConnectedSession> link;
+    std::unique_ptr<OrbidServerApi>& api = link->api;
     orbidsim::ManagementServer server;
     QList<std::pair<QString, QString>> requests; // path, client certificate's common name
 };

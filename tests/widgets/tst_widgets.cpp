@@ -51,7 +51,7 @@ private slots:
     void borderedBoxSides();
     void elevatedBoxShadowShowsInSoftwareRendering();
 
-    void scrollbarStateCallsSubscribersOnEverySet();
+    void scrollbarStateSignalsEverySet();
     void scrollbarReportsAndTimers();
     void trackStripShowsWhileScrollingAndFadesAfterwards();
 
@@ -421,18 +421,14 @@ void TestWidgets::elevatedBoxShadowShowsInSoftwareRendering() {
     QVERIFY(sameColour(image.pixelColor(55, 86), QColor(0xFAFAFA)));
 }
 
-void TestWidgets::scrollbarStateCallsSubscribersOnEverySet() {
+void TestWidgets::scrollbarStateSignalsEverySet() {
     ScrollbarState state;
-    QStringList calls;
-    int first = 0, second = 0;
-    state.addSubscriber(&first, [&] { calls << QStringLiteral("first"); });
-    state.addSubscriber(&second, [&] { calls << QStringLiteral("second"); });
+    QSignalSpy changes(&state, &ScrollbarState::changed);
     state.setIsScrolling(true);
     state.setIsScrolling(true); // no change, still a call
     QVERIFY(state.isActive());
-    state.removeSubscriber(&first);
     state.setIsHovering(false);
-    QCOMPARE(calls, QStringList({"first", "second", "first", "second", "second"}));
+    QCOMPARE(changes.count(), 3);
 }
 
 void TestWidgets::scrollbarReportsAndTimers() {
@@ -589,10 +585,9 @@ void TestWidgets::base64SvgLogoIsDrawnAsSvg() {
     QCOMPARE(logo->picture().kind, LogoPicture::Kind::svg);
     QCOMPARE(logo->implicitWidth(), 84.0);
     logo->setWidth(logo->implicitWidth());
-    QTest::qWait(50);
-    const QImage image = ui.grab();
-    QVERIFY2(sameColour(image.pixelColor(50, 30), Qt::red), qPrintable(describe(image.pixelColor(50, 30))));
-    QVERIFY(sameColour(image.pixelColor(100, 30), Qt::white));
+    // The next frame draws the picture.
+    QTRY_VERIFY2(sameColour(ui.grab().pixelColor(50, 30), Qt::red), qPrintable(describe(ui.grab().pixelColor(50, 30))));
+    QVERIFY(sameColour(ui.grab().pixelColor(100, 30), Qt::white));
 }
 
 void TestWidgets::tintedIconsInTheAskedColourAreCached() {
@@ -628,19 +623,22 @@ void TestWidgets::tintedIconsInTheAskedColourAreCached() {
         color: "white"
         Icon { x: 10; y: 10; name: "checkmark--outline"; color: "#00ff00"; size: 64 }
     })"));
-    QTest::qWait(50);
-    const QImage image = ui.grab();
-    int green = 0;
-    for (int y = 10; y < 74; ++y) {
-        for (int x = 10; x < 74; ++x)
-            green += image.pixelColor(x, y).rgb() == QColor(Qt::green).rgb();
-    }
-    QVERIFY2(green > 100, qPrintable(QString::number(green)));
+    // The icon is drawn once its image has loaded.
+    const auto greenPixels = [&ui] {
+        const QImage image = ui.grab();
+        int green = 0;
+        for (int y = 10; y < 74; ++y) {
+            for (int x = 10; x < 74; ++x)
+                green += image.pixelColor(x, y).rgb() == QColor(Qt::green).rgb();
+        }
+        return green;
+    };
+    QTRY_VERIFY2(greenPixels() > 100, qPrintable(QString::number(greenPixels())));
 }
 
 void TestWidgets::galleryRendersWithoutWarnings() {
-    // Every widget on one page; a broken binding or a missing icon fails here. With
-    // KIOSK_WIDGETS_GALLERY set to a file name, the page is saved there to look at.
+    // Every widget on one page; a broken binding or a missing icon fails here. The page is saved
+    // with the other screenshots (KIOSK_TEST_SCREENSHOTS) to look at.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     Ui ui;
     QQuickItem* root = ui.load(R"(Rectangle {
@@ -707,8 +705,7 @@ void TestWidgets::galleryRendersWithoutWarnings() {
     QTest::qWait(400);
     const QImage image = ui.grab();
     QVERIFY(!image.isNull());
-    if (const QString file = qEnvironmentVariable("KIOSK_WIDGETS_GALLERY"); !file.isEmpty())
-        QVERIFY(image.save(file));
+    test::UiFixture::saveScreenshot(image, QStringLiteral("widgets-gallery"));
 }
 
 void TestWidgets::refusedLinkShowsCouldNotLaunchOnly() {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The device and server information the information screen shows, built by the session from the
-// daemon's client status and configuration (OrbidServerApi::getDesktopGeneralInformation).
+// daemon's client status and configuration (ServerApi::getDesktopGeneralInformation).
 // A value: compared over all fields.
 
 #include <QDateTime>

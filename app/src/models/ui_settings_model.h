@@ -6,7 +6,7 @@
 //   const UiSettingsModel settings = fromFile.value_or(defaultUiSettingsData());
 //   switch (settings.logoChoice()) { ... }   // which logo the branding image shows
 //
-// The session reads the file once per run (OrbidServerApi::getUiSettings); nothing writes it.
+// The session reads the file once per run (ServerApi::getUiSettings); nothing writes it.
 
 #include <QColor>
 #include <QString>

@@ -74,7 +74,7 @@ QCoro::Task<> UserNotifications::_updateUserNotifications() {
     QPointer<UserNotifications> self(this);
     const PrefixLogger log = m_log;
     ServiceRegistry& services = ServiceRegistry::of(m_screen);
-    OrbidServerApi& api = sessionOf(m_screen);
+    ServerApi& api = ServiceRegistry::of(m_screen).serverApi();
     LocalNotificationsService& desktop = services.localNotificationsService();
 
     const QString userName = co_await services.platformService().getLoggedInUserName();
@@ -209,7 +209,7 @@ QCoro::Task<> UserNotifications::acknowledge(int id) {
     const QString userName = m_userName;
     const PrefixLogger log = m_log;
     try {
-        co_await sessionOf(m_screen).ackUserNotification(userName, id);
+        co_await ServiceRegistry::of(m_screen).serverApi().ackUserNotification(userName, id);
     } catch (const ServerApiException& error) {
         log.e(QStringLiteral("Failed to ack message ID %1 for user %2: %3").arg(id).arg(userName, detailText(error)));
     }

@@ -4,21 +4,16 @@ namespace kiosk {
 
 void ScrollbarState::setIsScrolling(bool value) {
     m_isScrolling = value;
-    notify();
+    emit changed();
 }
 
 void ScrollbarState::setIsHovering(bool value) {
     m_isHovering = value;
-    notify();
+    emit changed();
 }
 
 void ScrollbarState::setIsDragging(bool value) {
     m_isDragging = value;
-    notify();
-}
-
-void ScrollbarState::notify() {
-    m_subscribers.callAllSubscribers();
     emit changed();
 }
 

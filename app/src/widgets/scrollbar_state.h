@@ -2,18 +2,16 @@
 
 // What a scrollbar is doing, for what is drawn around it.
 //
-// ScrollbarState: three flags set by a scrollbar's reports; every set calls the subscribers (also
-// when the value stays), as MultiScrollbar's track strips follow them.
+// ScrollbarState: three flags set by a scrollbar's reports; every set emits changed() (also when
+// the value stays), as MultiScrollbar's track strips follow them.
 //
 //   ScrollbarState state;
-//   state.addSubscriber(this, [this] { update(); });
+//   connect(&state, &ScrollbarState::changed, this, [this] { update(); });
 //   state.setIsScrolling(true);
 //
 // CustomScrollbarState: the timers of one scrollbar. It takes the pointer, press and scroll events
 // and reports scroll / hover / drag (QML: onScroll, onHover, onDrag), each with a flag, and gives
 // the thumb's opacity.
-
-#include "utils/search_and_filter/subscribers_utils.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -43,22 +41,14 @@ public:
     Q_INVOKABLE void setIsHovering(bool value);
     Q_INVOKABLE void setIsDragging(bool value);
 
-    void addSubscriber(SubscribersUtils::Key key, std::function<void()> callback) {
-        m_subscribers.addSubscriber(key, std::move(callback));
-    }
-    void removeSubscriber(SubscribersUtils::Key key) { m_subscribers.removeSubscriber(key); }
-
 signals:
     // After every set, with or without a change.
     void changed();
 
 private:
-    void notify();
-
     bool m_isScrolling = false;
     bool m_isHovering = false;
     bool m_isDragging = false;
-    SubscribersUtils m_subscribers;
 };
 
 class CustomScrollbarState : public QObject {

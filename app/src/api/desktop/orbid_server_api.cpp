@@ -134,18 +134,7 @@ std::shared_ptr<CancelToken> OrbidServerApi::newCancelToken() {
 
 QCoro::Task<> OrbidServerApi::stateReceivedOrCancelled(std::shared_ptr<CancelToken> token) {
     co_await awaitableOrCancelled(token, m_stateReceived.wait());
-    // A device that is not enrolled, or whose daemon is cut off from the server, is never
-    // reported locked or missing from the controller state.
-    if (!m_controllerState || !m_controllerState->enrolled.value_or(false) ||
-        !m_controllerState->connected.value_or(false))
-        co_return;
-    if (m_controllerState->lockedStatus.value_or(false)) {
-        m_deviceLockedState->locked = true;
-        throw ServerApiDeviceLockedException();
-    }
-    m_deviceLockedState->locked = false;
-    if (m_controllerState->trackingState == TrackingState::missing)
-        throw ServerApiDeviceMissingException();
+    checkDeviceAvailable(m_controllerState, *m_deviceLockedState);
 }
 
 QCoro::Task<> OrbidServerApi::securityReceivedOrCancelled(std::shared_ptr<CancelToken> token) {

@@ -33,15 +33,6 @@
 
 namespace kiosk {
 
-class FilesetModel;
-class FilesetDetailsModel;
-class FilesetCategoryModel;
-struct InformationScreenModel;
-struct OrganizationInformationModel;
-struct VppInvitesModel;
-struct UiSettingsModel;
-struct DesktopInformationModel;
-
 // A failure of the socket itself (connect, read), carrying the socket's error text.
 class SocketException : public KioskException {
 public:
@@ -72,11 +63,11 @@ public:
     QCoro::Task<> disconnectFromOrbid();
 
     ConnectionStatus connectionStatus() const override;
-    const std::optional<ControllerState>& controllerState() const { return m_controllerState; }
+    const std::optional<ControllerState>& controllerState() const override { return m_controllerState; }
     // The cached filesets in insertion order (see the cache rule in _handleControllerState).
     const QList<KioskFileset>& filesets() const { return m_filesets; }
     const KioskFileset* cachedFileset(qint64 filesetId) const;
-    const std::shared_ptr<DeviceLockedState>& deviceLockedState() const { return m_deviceLockedState; }
+    const std::shared_ptr<DeviceLockedState>& deviceLockedState() const override { return m_deviceLockedState; }
     FilesetInstallationStatusModel& installationStatus(qint64 filesetId);
     // The client identity of the last security message; in memory only.
     const std::optional<Security>& security() const { return m_security; }
@@ -92,36 +83,36 @@ public:
     QCoro::Task<> reinstallFileset(qint64 filesetId) override;
     QCoro::Task<OrbidAppConfiguration> getConfiguration() override;
     QCoro::Task<> verifyDevice() override;
-    QCoro::Task<UiSettingsModel> getUiSettings();
+    QCoro::Task<UiSettingsModel> getUiSettings() override;
 
     // Requests the daemon answers, within the response time limit.
-    QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString username);
-    QCoro::Task<> ackUserNotification(QString username, qint64 messageId);
+    QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString username) override;
+    QCoro::Task<> ackUserNotification(QString username, qint64 messageId) override;
     // The daemon's client status object.
     QCoro::Task<QJsonObject> _fetchClientStatus();
     // Device and server facts for the information screen; the last one is served while the link
     // to the daemon is down (orbid_server_api_device.cpp).
     QCoro::Task<DesktopInformationModel>
-    getDesktopGeneralInformation(std::shared_ptr<CancelToken> token = {});
+    getDesktopGeneralInformation(std::shared_ptr<CancelToken> token = {}) override;
 
     // Catalogue from the cached controller state (orbid_server_api_catalogue.cpp).
-    QCoro::Task<QList<FilesetModel>> getFilesetsList(std::shared_ptr<CancelToken> token = {});
-    QCoro::Task<QList<FilesetCategoryModel>> getCategories();
+    QCoro::Task<QList<FilesetModel>> getFilesetsList(std::shared_ptr<CancelToken> token = {}) override;
+    QCoro::Task<QList<FilesetCategoryModel>> getCategories() override;
     QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId,
-                                                       std::shared_ptr<CancelToken> token = {});
+                                                       std::shared_ptr<CancelToken> token = {}) override;
 
     // The management server's web interface (orbid_server_api_web.cpp).
-    QCoro::Task<InformationScreenModel> getGeneralInformation(std::shared_ptr<CancelToken> token = {});
-    QCoro::Task<OrganizationInformationModel> getOrganizationInformation();
-    QCoro::Task<VppInvitesModel> getVppInvites(std::shared_ptr<CancelToken> token = {});
+    QCoro::Task<InformationScreenModel> getGeneralInformation(std::shared_ptr<CancelToken> token = {}) override;
+    QCoro::Task<OrganizationInformationModel> getOrganizationInformation() override;
+    QCoro::Task<VppInvitesModel> getVppInvites(std::shared_ptr<CancelToken> token = {}) override;
 
 signals:
     // Emitted when a security message replaced the client identity.
     void securityChanged();
 
 private:
-    // Lets tests and benchmarks feed decoded messages without a socket.
-    friend struct OrbidServerApiTestAccess;
+    // Lets the benchmarks feed decoded states without a socket (bench/session_feed.h).
+    friend struct SessionFeed;
 
     // One open connection: its socket, framing and the signal that ends the read phase.
     struct Connection;

@@ -1,10 +1,10 @@
 #include "screens/desktop_fileset_details/desktop_fileset_details_state.h"
 
-#include "api/desktop/orbid_server_api.h"
 #include "api/server_api_exception.h"
 #include "gen_l10n/app_localizations.h"
 #include "screens/desktop_fileset_details/fileset_details_content.h"
 #include "screens/fileset_details/report_fileset_status.h"
+#include "services/registry/service_registry.h"
 #include "widgets/navigation_utils.h"
 #include "widgets/notices/connection_watcher.h"
 #include "widgets/open_url.h"
@@ -28,7 +28,7 @@ void DesktopFilesetDetailsState::setFilesetId(qint64 filesetId) {
 }
 
 void DesktopFilesetDetailsState::componentComplete() {
-    m_serverApi = &sessionOf(this);
+    m_serverApi = &ServiceRegistry::of(this).serverApi();
     m_cancelToken = m_serverApi->newCancelToken();
     m_refreshSubscription = connect(m_serverApi, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         if (update == ServerUpdate::appList)
@@ -65,7 +65,7 @@ QCoro::Task<> DesktopFilesetDetailsState::fetchFilesetDetails(bool withLoadingSt
         emit expandedChanged();
     }
 
-    OrbidServerApi& serverApi = *m_serverApi;
+    ServerApi& serverApi = *m_serverApi;
     std::optional<FilesetDetailsModel> details;
     bool leave = false;
     bool failed = false;
@@ -234,7 +234,7 @@ void DesktopFilesetDetailsState::reinstall() {
 }
 
 QCoro::Task<> DesktopFilesetDetailsState::sendReinstall(qint64 filesetId) {
-    OrbidServerApi& serverApi = *m_serverApi;
+    ServerApi& serverApi = *m_serverApi;
     try {
         co_await serverApi.reinstallFileset(filesetId);
     } catch (const ServerApiException& error) {

@@ -23,7 +23,7 @@
 
 namespace kiosk {
 
-class OrbidServerApi;
+class ServerApi;
 
 class DesktopFilesetDetailsState : public QObject, public QQmlParserStatus {
     Q_OBJECT
@@ -121,7 +121,7 @@ signals:
 private:
     QCoro::Task<> sendReinstall(qint64 filesetId);
 
-    OrbidServerApi* m_serverApi = nullptr;
+    ServerApi* m_serverApi = nullptr;
     std::shared_ptr<CancelToken> m_cancelToken;
     QMetaObject::Connection m_refreshSubscription;
     QMetaObject::Connection m_trackerConnection;

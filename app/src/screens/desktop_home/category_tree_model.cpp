@@ -20,14 +20,10 @@ CategoryTreeModel::CategoryTreeModel(SearchAndFilter& searchAndFilter, QObject* 
     : InPlaceListModel(parent), m_searchAndFilter(searchAndFilter) {
     setCategories(nullptr);
     // The highlight follows the filter, whoever set it.
-    m_searchAndFilter.addSubscriber(this, [this] {
+    connect(&m_searchAndFilter, &SearchAndFilter::changed, this, [this] {
         if (!m_rows.isEmpty())
             emit dataChanged(index(0), index(int(m_rows.size()) - 1), {SelectedRole});
     });
-}
-
-CategoryTreeModel::~CategoryTreeModel() {
-    m_searchAndFilter.removeSubscriber(this);
 }
 
 void CategoryTreeModel::setCategories(const FilesetCategories* categories) {

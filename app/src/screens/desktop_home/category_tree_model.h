@@ -42,7 +42,6 @@ public:
 
     // searchAndFilter must outlive the model.
     explicit CategoryTreeModel(SearchAndFilter& searchAndFilter, QObject* parent = nullptr);
-    ~CategoryTreeModel() override;
 
     // The tree of a load, or none (no tree loaded, or the last load failed): only "All Categories".
     // An entry that was expanded and is still there stays expanded; rows change in place.

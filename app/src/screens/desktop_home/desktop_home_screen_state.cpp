@@ -82,7 +82,7 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent)
     connect(&m_shownFilesets, &QAbstractItemModel::modelReset, this, &DesktopHomeScreenState::filteredCountChanged);
     connect(&m_shownFilesets, &QAbstractItemModel::layoutChanged, this, &DesktopHomeScreenState::filteredCountChanged);
     // Every change of the search text or a filter re-renders; nothing is reloaded.
-    m_searchAndFilter.addSubscriber(this, [this] { emit filtersChanged(); });
+    connect(&m_searchAndFilter, &SearchAndFilter::changed, this, &DesktopHomeScreenState::filtersChanged);
     m_categoryTree.setOnToggle([this] { syncHorizontalScrollWidth(); });
     // A request's status changes without a reload (the list follows each tracker); so does the tray.
     connect(&m_filesetList, &QAbstractItemModel::dataChanged, this, &DesktopHomeScreenState::updateTrayActivity);
@@ -92,7 +92,6 @@ DesktopHomeScreenState::~DesktopHomeScreenState() {
     m_lifetime.end();
     if (m_cancelToken)
         m_cancelToken->cancel();
-    m_searchAndFilter.removeSubscriber(this);
 }
 
 void DesktopHomeScreenState::setAppState(KioskAppState* appState) {
@@ -102,15 +101,15 @@ void DesktopHomeScreenState::setAppState(KioskAppState* appState) {
     emit appStateChanged();
 }
 
-OrbidServerApi& DesktopHomeScreenState::session() const {
-    return sessionOf(this);
+ServerApi& DesktopHomeScreenState::session() const {
+    return ServiceRegistry::of(this).serverApi();
 }
 
 void DesktopHomeScreenState::start() {
     if (m_started)
         return;
     m_started = true;
-    OrbidServerApi& api = session();
+    ServerApi& api = session();
     m_cancelToken = api.newCancelToken();
 
     Navigator& navigator = Navigator::of(this);
@@ -203,7 +202,7 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
         setLoading(true);
     }
     m_loadWaiting = true;
-    OrbidServerApi& api = session();
+    ServerApi& api = session();
     try {
         // Both start at once; each load writes its result when it completes.
         QCoro::Task<QList<FilesetModel>> filesetsTask = api.getFilesetsList(m_cancelToken);
@@ -260,7 +259,7 @@ void DesktopHomeScreenState::reportFilesetStatuses() {
 void DesktopHomeScreenState::updateTrayIcon() {
     if (!m_appState)
         return;
-    OrbidServerApi& api = session();
+    ServerApi& api = session();
     const bool wanted = trayIconWanted(api.controllerState(), !filesets().isEmpty(), api.deviceLockedState()->locked);
     m_appState->tray().setVisible(wanted);
     updateTrayActivity();

@@ -9,7 +9,7 @@
 //   Text { text: home.isLoading ? "-" : home.filteredCount }
 
 #include "api/api_error_message_enum.h"
-#include "api/desktop/orbid_server_api.h"
+#include "api/server_api.h"
 #include "api/server_api.h"
 #include "models/fileset_catalogue.h"
 #include "models/fileset_list_model.h"
@@ -168,7 +168,7 @@ signals:
     void horizontalScrollWidthResetRequested();
 
 private:
-    OrbidServerApi& session() const;
+    ServerApi& session() const;
     QCoro::Task<> asyncInit();
     QCoro::Task<> getUiSettings();
     QCoro::Task<> fetchFilesets(CatalogueLoad kind);

@@ -1,6 +1,5 @@
 #include "screens/desktop_information/desktop_information_state.h"
 
-#include "api/desktop/orbid_server_api.h"
 #include "api/server_api_exception.h"
 #include "gen_l10n/app_localizations.h"
 #include "widgets/navigation_utils.h"
@@ -58,8 +57,15 @@ DesktopInformationState::~DesktopInformationState() {
     dispose();
 }
 
+void DesktopInformationState::setRefreshIntervalMs(int interval) {
+    if (interval == m_timer.interval())
+        return;
+    m_timer.setInterval(interval); // a running timer starts its new interval now
+    emit refreshIntervalMsChanged();
+}
+
 void DesktopInformationState::componentComplete() {
-    m_serverApi = &sessionOf(this);
+    m_serverApi = &ServiceRegistry::of(this).serverApi();
     // Started once the page is on the navigator: a load that fails at once (a locked device) must
     // find the page there to leave it.
     QTimer::singleShot(0, this, [this] {
@@ -136,7 +142,7 @@ QCoro::Task<> DesktopInformationState::fetchCompanyInformation() {
 
 QCoro::Task<> DesktopInformationState::fetchInformation(std::shared_ptr<CancelToken> token) {
     const ScreenLifetime::Guard alive = m_lifetime.guard();
-    OrbidServerApi& serverApi = *m_serverApi;
+    ServerApi& serverApi = *m_serverApi;
     const VersionInfo versionInfo = co_await ServiceRegistry::of(this).packageInfoService().getVersionInfo();
     if (!alive)
         co_return;

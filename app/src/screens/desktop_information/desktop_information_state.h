@@ -82,6 +82,8 @@ class DesktopInformationState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString boostersTitle READ boostersTitle CONSTANT)
     Q_PROPERTY(QString verifyCaption READ verifyCaption NOTIFY changed)
     Q_PROPERTY(bool verifyEnabled READ verifyEnabled NOTIFY changed)
+    // How often the device information is asked for again; tests shorten it.
+    Q_PROPERTY(int refreshIntervalMs READ refreshIntervalMs WRITE setRefreshIntervalMs NOTIFY refreshIntervalMsChanged)
 
 public:
     static constexpr std::chrono::milliseconds kRefreshInterval{2000};
@@ -89,6 +91,9 @@ public:
 
     explicit DesktopInformationState(QObject* parent = nullptr);
     ~DesktopInformationState() override;
+
+    int refreshIntervalMs() const { return m_timer.interval(); }
+    void setRefreshIntervalMs(int interval);
 
     // The localised label of a row key; the key itself for a key it does not know.
     static QString getInformationLabel(const QString& key, const Translate& texts);
@@ -144,6 +149,7 @@ public:
 
 signals:
     void changed();
+    void refreshIntervalMsChanged();
 
 private:
     bool shown() const { return !m_lifetime.ended(); }
@@ -161,7 +167,7 @@ private:
     void leaveForHomeScreen();
     QCoro::Task<> sendVerification();
 
-    OrbidServerApi* m_serverApi = nullptr;
+    ServerApi* m_serverApi = nullptr;
     QTimer m_timer;
     QMetaObject::Connection m_refreshSubscription;
     std::shared_ptr<CancelToken> m_refreshCancelToken;

@@ -4,11 +4,7 @@ namespace kiosk {
 
 FilesetFilterProxyModel::FilesetFilterProxyModel(SearchAndFilter& searchAndFilter, QObject* parent)
     : QSortFilterProxyModel(parent), m_searchAndFilter(searchAndFilter), m_matcher(searchAndFilter, nullptr) {
-    m_searchAndFilter.addSubscriber(this, [this] { refilter(); });
-}
-
-FilesetFilterProxyModel::~FilesetFilterProxyModel() {
-    m_searchAndFilter.removeSubscriber(this);
+    connect(&m_searchAndFilter, &SearchAndFilter::changed, this, [this] { refilter(); });
 }
 
 void FilesetFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel) {

@@ -19,7 +19,6 @@ class FilesetFilterProxyModel : public QSortFilterProxyModel {
 public:
     // searchAndFilter must outlive the proxy.
     explicit FilesetFilterProxyModel(SearchAndFilter& searchAndFilter, QObject* parent = nullptr);
-    ~FilesetFilterProxyModel() override;
 
     // The source must be a FilesetListModel.
     void setSourceModel(QAbstractItemModel* sourceModel) override;

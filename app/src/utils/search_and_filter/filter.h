@@ -3,7 +3,7 @@
 // One filter of the home screen: an optional value whose every change notifies the subscribers.
 //
 //   Filter<QString> search;
-//   search.addSubscriber(this, [this] { rerender(); });
+//   connect(&search, &SubscribersUtils::changed, this, [this] { rerender(); });
 //   search.set(QStringLiteral("office"));   // notifies, also when the value is unchanged
 //   search.reset();                         // no value; notifies
 //   FilterWithOptions<FilesetType> type;

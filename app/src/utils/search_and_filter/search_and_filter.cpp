@@ -1,6 +1,7 @@
 #include "search_and_filter.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace kiosk {
 
@@ -17,20 +18,9 @@ void addWithSubCategories(const FilesetCategoryModel& category, QSet<qint64>& id
 SearchAndFilter::SearchAndFilter() {
     m_statusFilter.addAvailableOption(FilterStatus::installed);
     m_statusFilter.addAvailableOption(FilterStatus::notInstalled);
-}
-
-void SearchAndFilter::addSubscriber(SubscribersUtils::Key key, const std::function<void()>& callback) {
-    m_categoryFilter.addSubscriber(key, callback);
-    m_typeFilter.addSubscriber(key, callback);
-    m_statusFilter.addSubscriber(key, callback);
-    m_searchFilter.addSubscriber(key, callback);
-}
-
-void SearchAndFilter::removeSubscriber(SubscribersUtils::Key key) {
-    m_categoryFilter.removeSubscriber(key);
-    m_typeFilter.removeSubscriber(key);
-    m_statusFilter.removeSubscriber(key);
-    m_searchFilter.removeSubscriber(key);
+    for (SubscribersUtils* filter : std::initializer_list<SubscribersUtils*>{
+             &m_categoryFilter, &m_typeFilter, &m_statusFilter, &m_searchFilter})
+        connect(filter, &SubscribersUtils::changed, this, &SearchAndFilter::changed);
 }
 
 bool SearchAndFilter::areNotEmpty() const {

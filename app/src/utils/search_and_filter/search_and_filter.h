@@ -3,7 +3,7 @@
 // The home screen's search text and filters, and which filesets they let through.
 //
 //   SearchAndFilter filters;                                   // lives as long as the home screen
-//   filters.addSubscriber(this, [this] { rerender(); });       // any change of any filter
+//   connect(&filters, &SearchAndFilter::changed, this, [this] { rerender(); }); // any filter
 //   filters.typeFilter().set(FilesetType::book);
 //   QList<FilesetModel> shown = getFilteredFilesets(filesets, filters, &categories);
 //
@@ -25,11 +25,10 @@ namespace kiosk {
 
 enum class FilterStatus { installed, notInstalled };
 
-class SearchAndFilter {
+class SearchAndFilter : public QObject {
+    Q_OBJECT
 public:
     SearchAndFilter();
-    SearchAndFilter(const SearchAndFilter&) = delete;
-    SearchAndFilter& operator=(const SearchAndFilter&) = delete;
 
     Filter<FilesetCategoryModel>& categoryFilter() { return m_categoryFilter; }
     FilterWithOptions<FilesetType>& typeFilter() { return m_typeFilter; }
@@ -40,14 +39,14 @@ public:
     const FilterWithOptions<FilterStatus>& statusFilter() const { return m_statusFilter; }
     const Filter<QString>& searchFilter() const { return m_searchFilter; }
 
-    // Subscribes to (unsubscribes from) all four filters.
-    void addSubscriber(SubscribersUtils::Key key, const std::function<void()>& callback);
-    void removeSubscriber(SubscribersUtils::Key key);
-
     // Whether the type, category or status filter is set; the search text does not count.
     bool areNotEmpty() const;
     void resetAvailableOptions() { m_typeFilter.resetAvailableOptions(); }
     void resetUnavailableFilters() { m_typeFilter.resetIfUnavailable(); }
+
+signals:
+    // After every set of any of the four filters.
+    void changed();
 
 private:
     Filter<FilesetCategoryModel> m_categoryFilter;

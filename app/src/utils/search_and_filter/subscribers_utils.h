@@ -1,31 +1,26 @@
 #pragma once
 
-// A set of change callbacks, called in the order they subscribed.
+// The change signal that every filter carries; subscribers connect to it.
 //
-//   filter.addSubscriber(this, [this] { rerender(); });   // again with the same key: no change
-//   filter.removeSubscriber(this);                        // e.g. in the destructor
-//   filter.callAllSubscribers();
+//   connect(&filter, &SubscribersUtils::changed, this, [this] { rerender(); });
+//   filter.callAllSubscribers();   // emits changed()
 //
-// A subscriber is known by its key (usually the subscribing object), since callbacks cannot be
-// compared.
+// A connection ends with its receiver, so nobody unsubscribes by hand; a subscriber that goes (or
+// is disconnected) during a round is not called after that.
 
-#include <functional>
-#include <utility>
-#include <vector>
+#include <QObject>
 
 namespace kiosk {
 
-class SubscribersUtils {
+class SubscribersUtils : public QObject {
+    Q_OBJECT
 public:
-    using Key = const void*;
+    using QObject::QObject;
 
-    void addSubscriber(Key key, std::function<void()> callback);
-    void removeSubscriber(Key key);
-    // A subscriber removed by an earlier callback of the same round is not called.
-    void callAllSubscribers() const;
+    void callAllSubscribers() { emit changed(); }
 
-private:
-    std::vector<std::pair<Key, std::function<void()>>> m_subscribers;
+signals:
+    void changed();
 };
 
 } // namespace kiosk

@@ -6,14 +6,6 @@
 
 namespace kiosk {
 
-OrbidServerApi& sessionOf(const QObject* context) {
-    // The registry hands out the abstract interface; the kiosk has exactly one implementation, and
-    // the screens need its catalogue and web operations as well.
-    auto* session = qobject_cast<OrbidServerApi*>(&ServiceRegistry::of(context).serverApi());
-    Q_ASSERT_X(session, "sessionOf", "the registry's server API is not the daemon session");
-    return *session;
-}
-
 QString connectionStatusName(ConnectionStatus status) {
     switch (status) {
     case ConnectionStatus::connected:
@@ -26,7 +18,7 @@ QString connectionStatusName(ConnectionStatus status) {
     Q_UNREACHABLE();
 }
 
-ConnectionSnapshot ConnectionSnapshot::of(const OrbidServerApi& session) {
+ConnectionSnapshot ConnectionSnapshot::of(const ServerApi& session) {
     const auto& state = session.controllerState();
     return {session.connectionStatus(), state.has_value(), state && state->enrolled.value_or(false)};
 }
@@ -59,7 +51,7 @@ void checkConnection(const QObject* context, const std::function<void()>& action
 }
 
 void ConnectionWatcher::componentComplete() {
-    m_session = &sessionOf(this);
+    m_session = &ServiceRegistry::of(this).serverApi();
     connect(m_session, &ServerApi::onUpdate, this, [this](ServerUpdate update) {
         if (update == ServerUpdate::appList)
             refresh();
@@ -87,7 +79,7 @@ QString ConnectionErrorModalState::okText() const {
 }
 
 void ConnectionErrorModalState::componentComplete() {
-    m_session = &sessionOf(this);
+    m_session = &ServiceRegistry::of(this).serverApi();
     m_text = ConnectionSnapshot::of(*m_session).connectionErrorText();
     emit textChanged();
     // Ends with this object, which the dialog owns, however the dialog goes away.

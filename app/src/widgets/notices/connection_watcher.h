@@ -3,14 +3,13 @@
 // What the notices make of the session's connection state, and the guard in front of every action
 // that needs the daemon.
 //
-//   ConnectionSnapshot now = ConnectionSnapshot::of(sessionOf(this));
+//   ConnectionSnapshot now = ConnectionSnapshot::of(ServiceRegistry::of(this).serverApi());
 //   if (now.bannerShown()) ...                       // NoConnectionMessage { status: ... }
 //   checkConnection(this, [this] { install(); });   // or the connection error dialog
 //
 //   QML:  ConnectionWatcher { id: connection }       // re-read at every appList event
 //         NoConnectionMessage { visible: connection.bannerShown; status: connection.bannerStatus }
 
-#include "api/desktop/orbid_server_api.h"
 #include "api/server_api.h"
 
 #include <QObject>
@@ -20,9 +19,6 @@
 
 namespace kiosk {
 
-// The daemon session of the registry that serves this QML-created object.
-OrbidServerApi& sessionOf(const QObject* context);
-
 // "connected", "notConnected" or "notConnectedToORBID": the enum value's name, as QML sees it.
 QString connectionStatusName(ConnectionStatus status);
 
@@ -31,7 +27,7 @@ struct ConnectionSnapshot {
     bool stateKnown = false; // a controller state has arrived
     bool enrolled = false;   // the state's enrolled flag
 
-    static ConnectionSnapshot of(const OrbidServerApi& session);
+    static ConnectionSnapshot of(const ServerApi& session);
 
     // The no-connection banner: shown when not connected, or when the known state is not enrolled.
     bool bannerShown() const;
@@ -78,7 +74,7 @@ signals:
 private:
     void refresh();
 
-    OrbidServerApi* m_session = nullptr;
+    ServerApi* m_session = nullptr;
     ConnectionSnapshot m_snapshot;
 };
 
@@ -106,7 +102,7 @@ signals:
 private:
     void onUpdate(ServerUpdate update);
 
-    OrbidServerApi* m_session = nullptr;
+    ServerApi* m_session = nullptr;
     QString m_text;
     QMetaObject::Connection m_refreshSubscription;
 };

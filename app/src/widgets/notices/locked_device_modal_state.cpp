@@ -2,6 +2,7 @@
 
 #include "api/server_api_exception.h"
 #include "gen_l10n/app_localizations.h"
+#include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
 #include "widgets/open_url.h"
 
@@ -68,7 +69,7 @@ void LockedDeviceModalState::componentComplete() {
 
 QCoro::Task<> LockedDeviceModalState::fetchOrganizationInformation() {
     QPointer<LockedDeviceModalState> self(this);
-    OrbidServerApi& session = sessionOf(this);
+    ServerApi& session = ServiceRegistry::of(this).serverApi();
     try {
         OrganizationInformationModel information = co_await session.getOrganizationInformation();
         if (self)

@@ -1,6 +1,6 @@
 #include "widgets/vpp/vpp_invitation_check.h"
 
-#include "api/desktop/orbid_server_api.h"
+#include "api/server_api.h"
 #include "api/server_api_exception.h"
 #include "services/window/desktop_window_manager.h"
 #include "models/vpp_invites_model.h"
@@ -8,7 +8,7 @@
 
 namespace kiosk {
 
-VppInvitationCheck::VppInvitationCheck(OrbidServerApi& session, VppInvites& invites,
+VppInvitationCheck::VppInvitationCheck(ServerApi& session, VppInvites& invites,
                                        std::function<DesktopWindowManager*()> windowManager,
                                        std::function<bool()> catalogueIsEmpty,
                                        std::chrono::milliseconds interval, QObject* parent)
@@ -73,7 +73,7 @@ QCoro::Task<> VppInvitationCheck::_checkForVppInvitations(bool forceIfHidden) {
     if (!mayCheck())
         co_return;
 
-    OrbidServerApi& session = m_session;
+    ServerApi& session = m_session;
     VppInvites& invites = m_invites;
     try {
         VppInvitesModel answer = co_await session.getVppInvites(m_cancelToken);

@@ -21,7 +21,7 @@
 namespace kiosk {
 
 class DesktopWindowManager;
-class OrbidServerApi;
+class ServerApi;
 
 class VppInvitationCheck : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     // catalogueIsEmpty tells whether the home screen holds no fileset: only then does a failed check
     // become the screen's error. windowManager gives the root's current window wrapper; without one
     // the window counts as hidden.
-    VppInvitationCheck(OrbidServerApi& session, VppInvites& invites,
+    VppInvitationCheck(ServerApi& session, VppInvites& invites,
                        std::function<DesktopWindowManager*()> windowManager,
                        std::function<bool()> catalogueIsEmpty, std::chrono::milliseconds interval = kInterval,
                        QObject* parent = nullptr);
@@ -55,7 +55,7 @@ private:
     bool mayCheck() const;
     QCoro::Task<> check(bool forceIfHidden);
 
-    OrbidServerApi& m_session;
+    ServerApi& m_session;
     VppInvites& m_invites;
     std::function<DesktopWindowManager*()> m_windowManager;
     std::function<bool()> m_catalogueIsEmpty;

@@ -1,4 +1,4 @@
-#include "fake_daemon.h"
+#include "common/fake_daemon.h"
 
 #include <QTest>
 #include <QtEndian>
