@@ -46,6 +46,8 @@ public:
     QVariantMap textSizes() const;
     qreal raisedButtonRadius() const { return m_target.raisedButton.cornerRadius; }
     qreal dialogRadius() const { return m_target.dialog.cornerRadius; }
+    // The readable text colour on a background (see kiosk::textColorOn).
+    Q_INVOKABLE QColor textColorOn(const QColor& background) const { return kiosk::textColorOn(background); }
 
 signals:
     void colorsChanged();
