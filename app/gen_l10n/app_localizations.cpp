@@ -109,6 +109,21 @@ QString Translate::goToAppStore() const {
 QString Translate::moreOptions() const {
     return text(QT_TRANSLATE_NOOP("Translate", "More Options"));
 }
+QString Translate::categories() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Categories"));
+}
+QString Translate::expanded() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Expanded"));
+}
+QString Translate::collapsed() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Collapsed"));
+}
+QString Translate::clearSearch() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Clear search"));
+}
+QString Translate::catalogue() const {
+    return text(QT_TRANSLATE_NOOP("Translate", "Catalogue"));
+}
 QString Translate::requesting() const {
     return text(QT_TRANSLATE_NOOP("Translate", "Requesting..."));
 }

@@ -59,6 +59,12 @@ public:
     QString uninstall() const;
     QString goToAppStore() const;
     QString moreOptions() const;
+    // Names read out by screen readers
+    QString categories() const;
+    QString expanded() const;
+    QString collapsed() const;
+    QString clearSearch() const;
+    QString catalogue() const;
     QString requesting() const;
     QString requested() const;
     QString uninstalling() const;
