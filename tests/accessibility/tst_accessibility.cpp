@@ -454,8 +454,8 @@ void TestAccessibility::dialogsHoldTheKeyboard() {
     QQuickItem* dialogItem = m_ui->find(dialog);
     QTRY_VERIFY(isInside(m_ui->window()->activeFocusItem(), dialogItem));
     QCOMPARE(focusName(*m_ui), firstFocus);
-    if (opener.isEmpty() && command == QLatin1String("missing on"))
-        saveShot(*m_ui, QStringLiteral("focus-in-missing-dialog"));
+    if (dialog == QLatin1String("confirmUninstallDialog"))
+        saveShot(*m_ui, QStringLiteral("focus-ring-dialog"));
 
     for (int i = 0; i < 8; ++i) {
         key(*m_ui, i % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
