@@ -63,13 +63,15 @@ void saveShot(UiFixture& ui, const QString& name) {
     ui.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-QQuickItem* findUnder(QQuickItem* root, const QString& objectName) {
-    if (!root)
+// The first item of that name at or below root; only among visible ones when asked (the menus of
+// other cards share entry names).
+QQuickItem* findUnder(QQuickItem* root, const QString& objectName, bool visibleOnly = false) {
+    if (!root || (visibleOnly && !root->isVisible()))
         return nullptr;
     if (root->objectName() == objectName)
         return root;
     for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findUnder(child, objectName))
+        if (QQuickItem* found = findUnder(child, objectName, visibleOnly))
             return found;
     }
     return nullptr;
@@ -95,17 +97,8 @@ bool isInside(const QQuickItem* item, const QQuickItem* ancestor) {
     return false;
 }
 
-// The visible item of that name (menus of other cards share entry names).
-QQuickItem* findVisible(QQuickItem* root, const QString& objectName) {
-    if (!root || !root->isVisible())
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findVisible(child, objectName))
-            return found;
-    }
-    return nullptr;
+QQuickItem* findVisible(UiFixture& ui, const QString& objectName) {
+    return findUnder(ui.window()->contentItem(), objectName, true);
 }
 
 // Puts the grid's keyboard position on the card of this fileset.
@@ -298,9 +291,9 @@ void TestAccessibility::pressActionsDoWhatAClickDoes() {
     QFETCH(QString, shown);
     Navigator& navigator = navigatorOf(*m_ui);
     QVERIFY(press(findPath(*m_ui, path)));
-    QTRY_VERIFY_WITH_TIMEOUT(findVisible(m_ui->window()->contentItem(), shown), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(findVisible(*m_ui, shown), 10000);
     if (shown.startsWith(QLatin1String("highlight-")))
-        QTRY_VERIFY(findVisible(m_ui->window()->contentItem(), shown)->property("color").value<QColor>().alpha() > 0);
+        QTRY_VERIFY(findVisible(*m_ui, shown)->property("color").value<QColor>().alpha() > 0);
     // Once, not twice: one page or dialog above the home page.
     QTest::qWait(200);
     QVERIFY(navigator.depth() <= 2);
@@ -482,7 +475,7 @@ void TestAccessibility::splitMenuHoldsTheKeyboard() {
     QQuickItem* chevron = m_ui->window()->activeFocusItem();
     key(*m_ui, Qt::Key_Space);
     QPointer<QQuickItem> menu;
-    QTRY_VERIFY((menu = findVisible(m_ui->window()->contentItem(), QStringLiteral("splitAction-Reinstall"))));
+    QTRY_VERIFY((menu = findVisible(*m_ui, QStringLiteral("splitAction-Reinstall"))));
     QTRY_COMPARE(focusName(*m_ui), QStringLiteral("splitAction-Reinstall"));
     saveShot(*m_ui, QStringLiteral("focus-ring-split-menu"));
     key(*m_ui, Qt::Key_Tab);

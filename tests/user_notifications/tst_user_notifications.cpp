@@ -143,6 +143,8 @@ void TestUserNotifications::closingTheDialogAcknowledges_data() {
     QTest::newRow("OK") << plain << QStringLiteral("notificationDialogAction-ok");
     QTest::newRow("close icon") << plain << QStringLiteral("notificationDialogClose");
     QTest::newRow("Close beside a link") << linked << QStringLiteral("notificationDialogAction-close");
+    // The dialog has the keyboard: Escape does what its close icon does.
+    QTest::newRow("Escape") << plain << QString();
 }
 
 void TestUserNotifications::closingTheDialogAcknowledges() {
@@ -168,7 +170,10 @@ void TestUserNotifications::closingTheDialogAcknowledges() {
     QTest::qWait(100);
     QVERIFY(!app.acknowledged(31)); // not before the dialog is closed
 
-    QVERIFY(app.clickInTopDialog(closeButton));
+    if (closeButton.isEmpty())
+        QTest::keyClick(app.ui.window(), Qt::Key_Escape);
+    else
+        QVERIFY(app.clickInTopDialog(closeButton));
     QTRY_VERIFY(app.acknowledged(31));
     QVERIFY(!app.topDialog());
     QVERIFY(app.pendingIds().isEmpty());
