@@ -63,12 +63,15 @@ if "Press" not in names:
 button.do_action(names.index("Press"))
 
 
-def install_requested():
+def install_requests():
     with open(sim_log, encoding="utf-8") as log:
-        return any(line.startswith("kiosk: installReq filesets=3002") for line in log)
+        return sum(1 for line in log if line.startswith("kiosk: installReq filesets=3002"))
 
 
-wait_for("install request at orbid-sim", install_requested, 15)
+wait_for("install request at orbid-sim", install_requests, 15)
 alert = wait_for("success message on the bus",
                  lambda: first(app, Atspi.Role.ALERT, "Installation successfully requested"), 15)
+# One press, one request (not a click on top of the action's own).
+if install_requests() != 1:
+    sys.exit(f"screen_reader_client: {install_requests()} install requests for one press")
 print(f"screen_reader_client: pressed Install of Code Editor; the bus reads '{alert.get_name()}'")
