@@ -13,6 +13,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace kiosk;
 
@@ -37,6 +38,7 @@ private slots:
     void companyBlock_data();
     void companyBlock();
     void companyAndPrivacyLinksOpen();
+    void noBoostersNoteIsCentred();
 
     void failedLoadShowsTheFailureUntilALaterLoad();
     void lockedOrMissingDeviceLeavesForHome_data();
@@ -496,6 +498,38 @@ void TestInformationScreen::lockedOrMissingDeviceLeavesForHome() {
     QVERIFY(openInformation());
     QTRY_VERIFY(!m_ui->find("informationScreen"));
     QCOMPARE(Navigator::of(m_root).depth(), 1);
+}
+
+// Without boosters the section's note is drawn in the middle of the section, not at its left.
+void TestInformationScreen::noBoostersNoteIsCentred() {
+    start();
+    OrbidAppConfiguration configuration = QCoro::waitFor(m_ui->configuration().getConfiguration());
+    configuration.boosters = {};
+    m_ui->configuration().publish(configuration);
+    QVERIFY(openInformation());
+    QVERIFY(waitLoaded());
+    QTRY_VERIFY(shown("noBoosters"));
+    QQuickTest::qWaitForPolish(m_ui->window());
+    const QQuickItem* section = m_ui->find("boostersSection");
+    const QQuickItem* note = m_ui->find("noBoosters");
+    const QRect box = section->mapRectToScene(QRectF(0, 0, section->width(), section->height())).toRect();
+    const QRect band = note->mapRectToScene(QRectF(0, 0, note->width(), note->height())).toRect();
+    const QImage picture = m_ui->grab();
+    int left = picture.width();
+    int right = -1;
+    for (int y = band.top() + 2; y < band.bottom() - 2; ++y) {
+        for (int x = box.left() + 4; x < box.right() - 4; ++x) {
+            if (qGray(picture.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    savePicture("information_no_boosters");
+    QVERIFY2(right > left, "the note draws nothing");
+    QVERIFY2(std::abs((left + right) / 2 - box.center().x()) <= 3,
+             qPrintable(QStringLiteral("ink from %1 to %2 in a section from %3 to %4")
+                            .arg(left).arg(right).arg(box.left()).arg(box.right())));
 }
 
 QTEST_MAIN(TestInformationScreen)

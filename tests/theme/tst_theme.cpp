@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <cmath>
 
 using namespace kiosk;
 
@@ -73,6 +74,8 @@ private slots:
 
     void raisedButtonText_data();
     void raisedButtonText();
+    void textColorReachesAa_data();
+    void textColorReachesAa();
     void lightThemeValues_data();
     void lightThemeValues();
     void lightThemeKeepsGeneratedRoles();
@@ -291,6 +294,30 @@ void TestTheme::raisedButtonText_data() {
     QTest::newRow("grey 157, just dark") << QColor(157, 157, 157) << QColor(Qt::white);
     QTest::newRow("grey 158, just light") << QColor(158, 158, 158) << QColor(Qt::black);
     QTest::newRow("alpha is ignored") << QColor(0x04, 0x65, 0xDA, 0x10) << QColor(Qt::white);
+}
+
+// Text on a coloured bar (the snack bars) takes white or black, whichever contrasts more: at
+// least 4.5:1 on every background, also where white alone would not be readable.
+void TestTheme::textColorReachesAa_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<double>("ratio"); // to two decimals
+    QTest::newRow("success green") << QColor("#7ED321") << QColor(Qt::black) << 11.23;
+    QTest::newRow("error red") << QColor("#D9072B") << QColor(Qt::white) << 5.23;
+    QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+    QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    // Mid grey, where the two candidates come closest: white wins up to grey 117, black from 118.
+    QTest::newRow("grey 117") << QColor(117, 117, 117) << QColor(Qt::white) << 4.61;
+    QTest::newRow("grey 118") << QColor(118, 118, 118) << QColor(Qt::black) << 4.62;
+}
+
+void TestTheme::textColorReachesAa() {
+    QFETCH(QColor, background);
+    QFETCH(QColor, text);
+    QFETCH(double, ratio);
+    QCOMPARE(textColorOn(background), text);
+    QCOMPARE(std::round(contrastRatio(textColorOn(background), background) * 100) / 100, ratio);
+    QVERIFY(contrastRatio(textColorOn(background), background) >= 4.5);
 }
 
 void TestTheme::raisedButtonText() {

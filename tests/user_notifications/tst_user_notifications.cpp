@@ -141,6 +141,8 @@ void TestUserNotifications::closingTheDialogAcknowledges_data() {
     QTest::newRow("OK") << plain << QStringLiteral("notificationDialogAction-ok");
     QTest::newRow("close icon") << plain << QStringLiteral("notificationDialogClose");
     QTest::newRow("Close beside a link") << linked << QStringLiteral("notificationDialogAction-close");
+    // The dialog has the keyboard: Escape does what its close icon does.
+    QTest::newRow("Escape") << plain << QString();
 }
 
 void TestUserNotifications::closingTheDialogAcknowledges() {
@@ -166,7 +168,10 @@ void TestUserNotifications::closingTheDialogAcknowledges() {
     QCoreApplication::processEvents();
     QVERIFY(!app.acknowledged(31)); // not before the dialog is closed
 
-    QVERIFY(app.clickInTopDialog(closeButton));
+    if (closeButton.isEmpty())
+        QTest::keyClick(app.ui.window(), Qt::Key_Escape);
+    else
+        QVERIFY(app.clickInTopDialog(closeButton));
     QTRY_VERIFY(app.acknowledged(31));
     QVERIFY(!app.topDialog());
     QVERIFY(app.pendingIds().isEmpty());

@@ -1,19 +1,33 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Velbrook.Kiosk
 
 // Draws the navigator's routes: pages in a stack view, dialogs as modal popups above it. The
 // navigator (C++) decides what is pushed and popped; this item only shows it.
+//
+// A dialog holds the keyboard while it is open: it takes the focus (its first control, or the
+// dialog itself when it has none), Tab stays inside it, and when it closes the focus goes back to
+// the control that had it before. Escape closes what a press beside it closes; a dialog without
+// that (the locked-device one) swallows Escape and every other key.
 Item {
     id: host
 
     required property Item homePage
     property var dialogs: [] // { content, popup } per open dialog, oldest first
+    property int dialogCount: 0 // dialogs.length, as a property bindings follow
 
     StackView {
         id: pages
         anchors.fill: parent
         initialItem: host.homePage
+    }
+
+    // Back from a pushed page: Alt+Left anywhere, Backspace where no text field takes it.
+    Shortcut {
+        sequences: ["Alt+Left", "Backspace"]
+        enabled: pages.depth > 1 && host.dialogCount === 0
+        onActivated: Navigator.pop()
     }
 
     Component {
@@ -23,10 +37,15 @@ Item {
             id: popup
 
             property bool poppedByNavigator: false
+            // The control that had the focus when the dialog opened, and whether that was keyboard
+            // focus (then the focus ring comes back with it).
+            property Item opener: null
+            property bool openedByKeyboard: false
 
             parent: Overlay.overlay
             anchors.centerIn: parent
             modal: true
+            focus: true
             padding: 0
             background: null
             // A stand-in until the dialog's content replaces it; through it the content is
@@ -35,13 +54,30 @@ Item {
             Overlay.modal: Rectangle {
                 color: popup.dim ? Qt.rgba(0, 0, 0, 0.54) : "transparent"
             }
+            onOpened: host.focusFirstControl(popup)
             onClosed: {
                 // A dismissible dialog closed by a press outside it or by Escape is popped too.
                 if (!poppedByNavigator)
                     Navigator.popRouteOf(contentItem)
+                if (opener && opener.visible && opener.enabled)
+                    opener.forceActiveFocus(openedByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
                 popup.destroy()
             }
         }
+    }
+
+    // The first control of the dialog that Tab would reach; the dialog itself when it has none, so
+    // that keys still end there.
+    function focusFirstControl(popup) {
+        const reason = popup.openedByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
+        const first = popup.contentItem.nextItemInFocusChain(true)
+        for (let item = first; item; item = item.parent) {
+            if (item === popup.contentItem) {
+                first.forceActiveFocus(reason)
+                return
+            }
+        }
+        popup.contentItem.forceActiveFocus(reason)
     }
 
     function pushPage(component, properties) {
@@ -55,13 +91,17 @@ Item {
     }
 
     function openDialog(component, properties, dismissible, dimmed) {
+        const opener = host.Window.activeFocusItem
         const popup = dialogRoute.createObject(host, {
             dim: dimmed,
-            closePolicy: dismissible ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose
+            closePolicy: dismissible ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose,
+            opener: opener,
+            openedByKeyboard: opener !== null && opener.visualFocus === true
         })
         const content = component.createObject(popup.contentItem.parent, properties)
         popup.contentItem = content
         dialogs.push({ content: content, popup: popup })
+        dialogCount = dialogs.length
         popup.open()
         return content
     }
@@ -72,6 +112,7 @@ Item {
             return
         const popup = dialogs[index].popup
         dialogs.splice(index, 1)
+        dialogCount = dialogs.length
         popup.poppedByNavigator = true
         popup.close()
     }

@@ -18,6 +18,18 @@ bool isDarkColor(const QColor& color) {
     return (luminance + 0.05) * (luminance + 0.05) <= 0.15;
 }
 
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = yFromArgb(a.rgb()) / 100.0 + 0.05;
+    const double lb = yFromArgb(b.rgb()) / 100.0 + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+QColor textColorOn(const QColor& background) {
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrastRatio(white, background) >= contrastRatio(black, background) ? white : black;
+}
+
 LightTheme::LightTheme(const QColor& primaryColor) {
     ColorScheme scheme = ColorScheme::fromSeed(primaryColor);
     // The brand colour itself stays the primary colour (the generated one is a tone of its hue);

@@ -80,6 +80,11 @@ struct ThemeData {
 // the colour counts as dark when (L + 0.05)² is at most 0.15. Alpha is ignored.
 bool isDarkColor(const QColor& color);
 
+// The WCAG contrast ratio of two opaque colours, from 1 to 21 (alpha is ignored).
+double contrastRatio(const QColor& a, const QColor& b);
+// White or black, whichever contrasts more with the background; one of them always reaches 4.5:1.
+QColor textColorOn(const QColor& background);
+
 class LightTheme {
 public:
     explicit LightTheme(const QColor& primaryColor);

@@ -55,6 +55,9 @@ Item {
 
         contentItem: RowLayout {
             spacing: 8
+            // Announced when it appears.
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: host.shownText
 
             Text {
                 objectName: "snackBarText"
@@ -64,31 +67,35 @@ Item {
                 // 16 inside the bar, then the text's own inset of 8.
                 leftPadding: 24
                 text: host.shownText
-                color: "white"
+                // The bar's colours are the layouts'; the text takes whichever of white and black
+                // stands out more (at least 4.5:1, the WCAG AA level, for any colour).
+                color: Theme.textColorOn(bar.background.color)
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize
                 wrapMode: Text.Wrap
             }
 
-            Item {
+            AbstractButton {
                 objectName: "snackBarClose"
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
                 Layout.rightMargin: 4
-                Accessible.role: Accessible.Button
+                // Out of the Tab order: the bar floats over every page and dialog and comes and
+                // goes by itself.
+                focusPolicy: Qt.NoFocus
                 Accessible.name: Texts.close
+                Accessible.onPressAction: clicked()
+                onClicked: SnackBarMessenger.closeCurrent()
 
-                Icon {
-                    anchors.centerIn: parent
-                    name: "close"
-                    color: "white"
-                    size: 24
+                contentItem: Item {
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "close"
+                        color: Theme.textColorOn(bar.background.color)
+                        size: 24
+                    }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: SnackBarMessenger.closeCurrent()
-                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
             }
         }
     }

@@ -33,7 +33,10 @@ BorderedBox {
                     topPadding: 8
                     bottomPadding: 8
                     Accessible.name: Texts.back
+                    Accessible.onPressAction: clicked()
                     onClicked: Navigator.pop()
+
+                    FocusRing {}
 
                     contentItem: RowLayout {
                         spacing: 8

@@ -52,9 +52,14 @@ Flickable {
             font.bold: true
             font.underline: readMoreHover.hovered
             color: Theme.primary
+            activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: text
+            Accessible.onPressAction: view.detailsState.toggleExpanded()
+            Keys.onReturnPressed: view.detailsState.toggleExpanded()
+            Keys.onSpacePressed: view.detailsState.toggleExpanded()
 
+            FocusRing { radius: 4; shown: parent.activeFocus }
             HoverHandler { id: readMoreHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: view.detailsState.toggleExpanded() }
         }

@@ -17,6 +17,8 @@ Item {
     required property bool hasChildren
     required property bool expanded
     required property bool selected
+    // The tree has the keyboard and this is its row.
+    property bool keyboardCurrent: false
 
     readonly property bool isHovered: area.containsMouse
     readonly property string label: categoryId === 0 ? Texts.allCategories : name
@@ -25,6 +27,13 @@ Item {
     width: rowWidth
     height: 2 + 40 + 2
     implicitWidth: line.x + line.implicitWidth + 24
+    Accessible.role: Accessible.TreeItem
+    Accessible.name: label
+    Accessible.description: hasChildren ? (expanded ? Texts.expanded : Texts.collapsed) : ""
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.onPressAction: tree.select(index)
+    Accessible.onToggleAction: if (hasChildren) tree.toggle(index)
 
     Rectangle {
         objectName: "highlight-" + entry.label
@@ -34,6 +43,13 @@ Item {
         color: entry.selected ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.25)
              : entry.isHovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.10)
              : "transparent"
+
+        FocusRing {
+            objectName: "categoryFocusRing"
+            anchors.margins: 2
+            radius: 4
+            shown: entry.keyboardCurrent
+        }
     }
 
     MouseArea {

@@ -31,14 +31,28 @@ Item {
         }
     }
 
-    Rectangle {
+    AbstractButton {
         id: deviceInfo
         objectName: "deviceInfoEntry"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
         height: 1 + 16 + infoRow.height + 24
-        color: infoArea.pressed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
-             : infoArea.containsMouse ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.04)
-             : "transparent"
+        hoverEnabled: true
+        Accessible.name: Texts.deviceInfo
+        Accessible.onPressAction: clicked()
+        onClicked: sidebar.home.pushInformationScreen()
+
+        background: Rectangle {
+            color: deviceInfo.pressed ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
+                 : deviceInfo.hovered ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.04)
+                 : "transparent"
+        }
+
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+        FocusRing {
+            anchors.margins: 3
+            radius: 4
+        }
 
         Rectangle {
             anchors { left: parent.left; right: parent.right; top: parent.top }
@@ -53,12 +67,11 @@ Item {
             spacing: 8
 
             Icon {
+                objectName: "information-button"
                 anchors.verticalCenter: parent.verticalCenter
                 name: "information"
                 size: 24
                 color: Theme.primary
-                Accessible.role: Accessible.Graphic
-                Accessible.name: "information-button"
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -67,14 +80,6 @@ Item {
                 font.pixelSize: Theme.titleMediumSize
                 color: Theme.onSurface
             }
-        }
-
-        MouseArea {
-            id: infoArea
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: sidebar.home.pushInformationScreen()
         }
     }
 }

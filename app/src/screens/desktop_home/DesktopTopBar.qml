@@ -29,6 +29,8 @@ RowLayout {
     Text {
         Layout.leftMargin: 12
         text: Texts.items
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.titleMediumSize
         color: Theme.onSurface
@@ -38,6 +40,8 @@ RowLayout {
         objectName: "itemsCount"
         Layout.leftMargin: 8
         text: bar.home.isLoading ? "-" : String(bar.home.filteredCount)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.titleMediumSize
         font.weight: Font.Bold

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Velbrook.Kiosk
 
 // One fileset of the grid: icon, title and category, badges, the actions control and the start of
-// the description. A click anywhere but on an action opens the details.
+// the description. A click anywhere but on an action opens the details. For assistive technology
+// it is a list item named by its title; its texts and the actions control are its children.
 Rectangle {
     id: item
 
@@ -20,6 +21,9 @@ Rectangle {
     required property string description
     // The fileset itself, for the actions control.
     required property var fileset
+    // The grid's keyboard position is on this card (its ring shows while the grid has the focus).
+    property bool current: false
+    property bool keyboardCurrent: false
 
     signal tapped(var filesetRevisionId)
     signal locked()
@@ -34,6 +38,18 @@ Rectangle {
                   ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
                   : Theme.tertiary
     color: isHovered ? Theme.shimmerBase : "transparent"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: title
+    Accessible.description: descriptionText.text
+    Accessible.onPressAction: tapped(filesetRevisionId)
+
+    FocusRing {
+        objectName: "filesetFocusRing"
+        // On the card's own border: the grid clips what lies outside its cells.
+        anchors.margins: 0
+        radius: 8
+        shown: item.keyboardCurrent
+    }
 
     HoverHandler {
         id: hover
@@ -51,6 +67,8 @@ Rectangle {
         Layout.preferredWidth: 24
         Layout.preferredHeight: 24
         Layout.alignment: Qt.AlignTop
+        Accessible.role: Accessible.Graphic
+        Accessible.name: message
         Icon {
             id: badgeIcon
             name: ""
@@ -87,6 +105,8 @@ Rectangle {
                     objectName: "filesetTitle"
                     Layout.fillWidth: true
                     text: item.title
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
                     font.weight: Font.DemiBold
@@ -98,6 +118,8 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: item.categoryName !== null && item.categoryName !== undefined
                     text: visible ? item.categoryName : ""
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodySmallSize
                     color: item.secondaryColor
@@ -128,8 +150,6 @@ Rectangle {
                 icon: item.problemBadge === "information" ? "information" : "warning--alt"
                 tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
                 message: item.problemText || ""
-                Accessible.role: Accessible.Graphic
-                Accessible.name: item.problemBadge
             }
 
             // The actions control; a press on it, on an enabled button or not, never opens the details.
@@ -147,6 +167,8 @@ Rectangle {
                     fileset: item.fileset
                     showIcons: true
                     showSplitActions: true
+                    tabStop: item.current
+                    backtabTarget: item
                     onLocked: item.locked()
                 }
             }
@@ -158,8 +180,11 @@ Rectangle {
             Layout.minimumHeight: 52
 
             Text {
+                id: descriptionText
                 objectName: "filesetDescription"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 topPadding: 8
                 bottomPadding: 8
                 text: item.description === ""

@@ -43,12 +43,22 @@ Item {
         // costs frames. The items follow their new row through their bindings.
         reuseItems: true
         model: list.home.filesets
+        // One Tab stop: the arrow keys move between the cards, Return opens the details page, and
+        // Tab goes on to the current card's actions.
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: Texts.catalogue
+        Keys.onReturnPressed: if (currentItem) list.home.pushDetailPage(currentItem.filesetRevisionId)
+        Keys.onEnterPressed: if (currentItem) list.home.pushDetailPage(currentItem.filesetRevisionId)
         cellWidth: Math.floor((list.gridWidth + list.spacing) / list.columns)
         cellHeight: list.itemHeight + list.spacing
 
         delegate: FilesetItem {
             required property int index
             fileset: list.home.filesetAt(index)
+            current: GridView.isCurrentItem
+            keyboardCurrent: GridView.isCurrentItem && grid.activeFocus
             width: grid.cellWidth - list.spacing
             height: grid.cellHeight - list.spacing
             onTapped: filesetRevisionId => list.home.pushDetailPage(filesetRevisionId)
@@ -79,6 +89,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 8
                 text: Texts.noSearchResultsFound
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyLargeSize
                 font.weight: Font.Bold
@@ -88,6 +100,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 topPadding: 16
                 text: Texts.noItemsMatchYourSearch
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmallSize
                 color: Theme.onSurfaceVariant

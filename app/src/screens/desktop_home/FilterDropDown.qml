@@ -13,6 +13,8 @@ ComboBox {
     implicitHeight: 40
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodyMediumSize
+    // Read out as the filter's current choice ("All Types").
+    Accessible.name: displayText
 
     component EntryRow: Row {
         property string icon

@@ -22,7 +22,14 @@ TextField {
     font.pixelSize: Theme.bodyMediumSize
     color: Theme.onSurface
     selectByMouse: true
+    Accessible.name: Texts.search
+    Accessible.searchEdit: true
     Component.onCompleted: text = field.home.searchText
+
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: field.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
 
     background: Rectangle {
         radius: 8
@@ -40,38 +47,42 @@ TextField {
         onTriggered: field.home.setSearchText(field.text)
     }
 
+    // Decoration: the field itself is named "Search".
     Icon {
+        objectName: "search-icon"
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         name: "search"
         size: 24
         color: Theme.onSurfaceVariant
-        Accessible.role: Accessible.Graphic
-        Accessible.name: "search-icon"
     }
 
-    Icon {
+    AbstractButton {
         id: clearIcon
         objectName: "clearSearchTerm"
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        name: "close"
-        size: 24
-        color: "black"
+        implicitWidth: 24
+        implicitHeight: 24
         visible: field.home.searchText !== ""
-        Accessible.role: Accessible.Button
-        Accessible.name: "clear-search-term"
-
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: {
-                debounce.stop()
-                field.clear()
-                field.home.setSearchText("")
-            }
+        // Tab stops at the field only; its text is cleared by keyboard as anywhere else.
+        focusPolicy: Qt.NoFocus
+        Accessible.name: Texts.clearSearch
+        Accessible.onPressAction: clicked()
+        onClicked: {
+            debounce.stop()
+            field.clear()
+            field.home.setSearchText("")
         }
+
+        contentItem: Icon {
+            objectName: "clear-search-term"
+            name: "close"
+            size: 24
+            color: "black"
+        }
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 }

@@ -20,7 +20,10 @@ ColumnLayout {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodyMediumSize
         color: Theme.onSurfaceVariant
-        Layout.alignment: Qt.AlignHCenter
+        // Centred across the section, also where the text is as wide as the section or wraps.
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
         Layout.topMargin: 8
         Layout.bottomMargin: 8
     }

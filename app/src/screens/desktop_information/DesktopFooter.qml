@@ -51,9 +51,15 @@ BorderedBox {
                         objectName: "privacyPolicyLink"
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
+                        activeFocusOnTab: true
                         Accessible.role: Accessible.Link
                         Accessible.name: parent.text
+                        Accessible.onPressAction: footer.privacyPolicyClicked()
+                        Keys.onReturnPressed: footer.privacyPolicyClicked()
+                        Keys.onSpacePressed: footer.privacyPolicyClicked()
                         onClicked: footer.privacyPolicyClicked()
+
+                        FocusRing { radius: 4; shown: parent.activeFocus }
                     }
                 }
             }

@@ -14,6 +14,9 @@ AbstractButton {
     topPadding: 8
     bottomPadding: 8
     Accessible.name: Texts.back
+    Accessible.onPressAction: clicked()
+
+    FocusRing {}
 
     contentItem: RowLayout {
         spacing: 8

@@ -42,9 +42,15 @@ Item {
                 width: Math.min(parent.width, parent.implicitWidth)
                 height: parent.height
                 cursorShape: Qt.PointingHandCursor
+                activeFocusOnTab: true
                 Accessible.role: Accessible.Link
                 Accessible.name: link.value
+                Accessible.onPressAction: link.activated()
+                Keys.onReturnPressed: link.activated()
+                Keys.onSpacePressed: link.activated()
                 onClicked: link.activated()
+
+                FocusRing { radius: 4; shown: parent.activeFocus }
             }
         }
     }

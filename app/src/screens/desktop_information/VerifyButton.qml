@@ -17,7 +17,10 @@ Button {
     enabled: information.verifyEnabled
     text: information.verifyCaption
     Accessible.name: text
+    Accessible.onPressAction: clicked()
     onClicked: information.verify()
+
+    FocusRing { radius: Theme.raisedButtonRadius + 3 }
 
     contentItem: Text {
         text: button.text

@@ -10,6 +10,8 @@ DialogFrame {
     required property string filesetTitle
 
     objectName: "confirmUninstallDialog"
+    Accessible.name: Texts.uninstallConfirmationTitle(dialog.filesetTitle)
+    Accessible.description: Texts.uninstallConfirmationQuestion(dialog.filesetTitle)
     topPadding: 40
     bottomPadding: 40
 

@@ -9,6 +9,9 @@ AbstractButton {
     implicitHeight: 32
     hoverEnabled: true
     Accessible.name: Texts.close
+    Accessible.onPressAction: clicked()
+
+    FocusRing { radius: 19 }
 
     contentItem: Icon {
         name: "close"

@@ -16,6 +16,8 @@ Text {
 
     textFormat: Text.StyledText
     wrapMode: Text.Wrap
+    Accessible.role: Accessible.StaticText
+    Accessible.name: [before, bold, after].filter(part => part.length > 0).join(" ")
     font.family: Theme.fontFamily
     font.pixelSize: Theme.bodyLargeSize
     color: Theme.onSurface

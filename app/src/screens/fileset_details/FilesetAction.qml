@@ -22,6 +22,10 @@ Item {
     property var splitActions: [] // [{text, icon}]
     property int buttonWidth: 140
     property int buttonHeight: 32
+    // Read out after the button's name: the fileset it acts on.
+    property string accessibleDescription
+    property bool tabStop: true
+    property Item backtabTarget: null // see FilesetActions
 
     // The main button was pressed (the owner runs the connection check).
     signal activated()
@@ -47,6 +51,9 @@ Item {
         icon: action.icon
         mainEnabled: action.actionEnabled
         isSecondary: action.isSecondary
+        accessibleDescription: action.accessibleDescription
+        tabStop: action.tabStop
+        backtabTarget: action.backtabTarget
         actions: action.split ? action.splitActions : []
         onMainPressed: action.activated()
         onActionChosen: index => action.splitActionChosen(index)
@@ -58,13 +65,24 @@ Item {
         visible: !action.split
         anchors.fill: parent
         enabled: action.actionEnabled
+        focusPolicy: action.tabStop ? Qt.StrongFocus : Qt.NoFocus
         hoverEnabled: true
         leftPadding: 4
         rightPadding: 4
         topPadding: 0
         bottomPadding: 0
         Accessible.name: action.text
+        Accessible.description: action.accessibleDescription
+        Accessible.onPressAction: clicked()
+        Keys.onBacktabPressed: event => {
+            if (action.backtabTarget)
+                action.backtabTarget.forceActiveFocus(Qt.BacktabFocusReason)
+            else
+                event.accepted = false
+        }
         onClicked: action.activated()
+
+        FocusRing { radius: Theme.raisedButtonRadius + 3 }
 
         contentItem: Item {
             RowLayout {

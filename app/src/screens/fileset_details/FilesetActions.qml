@@ -34,6 +34,11 @@ Item {
     required property var fileset
     property bool showIcons: true
     property bool showSplitActions: true
+    // Whether Tab stops on the buttons.
+    property bool tabStop: true
+    // Where Shift+Tab from the first button goes instead of the focus chain's previous control (a
+    // catalogue card: the chain would pass over it, as the grid is its Tab stop).
+    property Item backtabTarget: null
 
     signal locked()
 
@@ -87,6 +92,9 @@ Item {
         actionEnabled: actionsState.enabled
         isSecondary: actionsState.isSecondary
         splitActions: actionsState.splitActions
+        accessibleDescription: actionsState.filesetTitle
+        tabStop: root.tabStop
+        backtabTarget: root.backtabTarget
         onActivated: actionsState.press()
         onSplitActionChosen: index => actionsState.pressSplitAction(index)
     }

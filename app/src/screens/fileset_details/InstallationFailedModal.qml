@@ -16,6 +16,7 @@ DialogFrame {
     property bool retryShown: false
 
     objectName: "installationFailedModal"
+    Accessible.name: Texts.installationFailed
     topPadding: 16
     rightPadding: 16
 

@@ -15,6 +15,19 @@ Rectangle {
     property bool mainEnabled: true
     property bool isSecondary: false
     property var actions: [] // [{text, icon}]
+    // Read out after the name: which fileset the buttons act on.
+    property string accessibleDescription
+    // Whether Tab stops on the buttons (a catalogue card offers them only while it is current).
+    property bool tabStop: true
+    property Item backtabTarget: null // see FilesetActions
+
+    // Shift+Tab from the first enabled button.
+    function backtab(event, isFirst) {
+        if (isFirst && backtabTarget)
+            backtabTarget.forceActiveFocus(Qt.BacktabFocusReason)
+        else
+            event.accepted = false
+    }
 
     signal mainPressed()
     signal actionChosen(int index)
@@ -22,6 +35,11 @@ Rectangle {
     readonly property color mainForeground: isSecondary ? Theme.onSurface : "white"
     readonly property int maximumWidth: 138
     readonly property int menuButtonWidth: 28
+    // Like the plain button, a long label first shrinks, down to 9 pixels, and only then does the
+    // icon give its place to the label.
+    readonly property int minimumLabelPixelSize: 9
+    readonly property bool iconShown: icon.length > 0
+        && Math.ceil(smallestLabel.advanceWidth) + 16 + 4 <= maximumWidth - 3 - menuButtonWidth - 16
 
     objectName: "splitButton"
     // Border, main button, divider, menu button, border; only a label too long for the cap is cut.
@@ -44,17 +62,23 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             enabled: split.mainEnabled
+            focusPolicy: split.tabStop ? Qt.StrongFocus : Qt.NoFocus
             hoverEnabled: true
             leftPadding: 8
             rightPadding: 8
             Accessible.name: split.text
+            Accessible.description: split.accessibleDescription
+            Accessible.onPressAction: clicked()
+            Keys.onBacktabPressed: event => split.backtab(event, true)
             onClicked: split.mainPressed()
+
+            FocusRing { anchors.margins: -2 }
 
             contentItem: RowLayout {
                 spacing: 4
                 Item { Layout.fillWidth: true }
                 Icon {
-                    visible: split.icon.length > 0
+                    visible: split.iconShown
                     name: split.icon
                     size: 16
                     color: !mainButton.enabled ? Theme.raisedButtonDisabledForeground
@@ -66,6 +90,8 @@ Rectangle {
                     Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: split.text
                     elide: Text.ElideRight
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: split.minimumLabelPixelSize
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
                     font.weight: Font.Medium
@@ -109,10 +135,19 @@ Rectangle {
             Layout.preferredWidth: split.menuButtonWidth
             Layout.fillHeight: true
             hoverEnabled: true
+            focusPolicy: split.tabStop ? Qt.StrongFocus : Qt.NoFocus
             topPadding: 6
             bottomPadding: 6
-            Accessible.name: "split-button-actions-button"
-            onClicked: menu.open()
+            Accessible.name: Texts.moreOptions
+            Accessible.description: split.accessibleDescription
+            Accessible.onPressAction: clicked()
+            Keys.onBacktabPressed: event => split.backtab(event, !mainButton.enabled)
+            onClicked: {
+                menu.openedByKeyboard = visualFocus
+                menu.open()
+            }
+
+            FocusRing { anchors.margins: -2 }
 
             contentItem: Item {
                 Icon {
@@ -147,9 +182,25 @@ Rectangle {
         }
     }
 
+    TextMetrics {
+        id: smallestLabel
+        text: split.text
+        font.family: Theme.fontFamily
+        font.pixelSize: split.minimumLabelPixelSize
+        font.weight: Font.Medium
+    }
+
+    // The menu takes the keyboard while open: Up/Down and Tab move between its entries, Escape or
+    // a press beside it closes it, and the focus goes back to the chevron.
     Popup {
         id: menu
+
+        property bool openedByKeyboard: false
+
         objectName: "splitButtonMenu"
+        focus: true
+        onOpened: entryList.itemAt(0).forceActiveFocus(openedByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        onClosed: menuButton.forceActiveFocus(openedByKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
         y: 36
         padding: 0
         topPadding: 4
@@ -165,7 +216,10 @@ Rectangle {
 
         contentItem: Column {
             id: entries
+            Accessible.role: Accessible.PopupMenu
+            Accessible.name: Texts.moreOptions
             Repeater {
+                id: entryList
                 model: split.actions
                 delegate: ItemDelegate {
                     required property var modelData
@@ -176,7 +230,13 @@ Rectangle {
                     leftPadding: 16
                     rightPadding: 16
                     hoverEnabled: true
+                    Accessible.role: Accessible.MenuItem
                     Accessible.name: modelData.text
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
                     contentItem: RowLayout {
                         spacing: 8
                         Icon {
@@ -192,8 +252,10 @@ Rectangle {
                         }
                     }
                     background: Rectangle {
-                        color: parent.hovered ? Theme.shimmerBase : "transparent"
+                        color: parent.hovered || parent.visualFocus ? Theme.shimmerBase : "transparent"
                         radius: 8
+                        border.width: parent.visualFocus ? 2 : 0
+                        border.color: Theme.primary
                     }
                     onClicked: {
                         menu.close()

@@ -13,6 +13,7 @@ DialogFrame {
     required property var message // {title, description, note}
 
     objectName: "vppLicenseNeededModal"
+    Accessible.name: modal.message.title
     topPadding: 16
     rightPadding: 16
 

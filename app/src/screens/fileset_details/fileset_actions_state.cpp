@@ -147,6 +147,11 @@ qint64 FilesetActionsState::filesetId() const {
     return model ? model->filesetRevisionId() : -1;
 }
 
+QString FilesetActionsState::filesetTitle() const {
+    const FilesetModelBase* model = this->model();
+    return model ? model->title() : QString();
+}
+
 QString FilesetActionsState::controlKind() const {
     switch (m_control.kind) {
     case FilesetActionControl::Kind::none:

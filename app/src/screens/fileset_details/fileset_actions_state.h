@@ -91,6 +91,8 @@ class FilesetActionsState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool showIcons READ showIcons WRITE setShowIcons NOTIFY controlChanged)
     Q_PROPERTY(bool showSplitActions READ showSplitActions WRITE setShowSplitActions NOTIFY controlChanged)
     Q_PROPERTY(qint64 filesetId READ filesetId NOTIFY filesetChanged)
+    // The fileset's title: the buttons' accessible description ties them to it.
+    Q_PROPERTY(QString filesetTitle READ filesetTitle NOTIFY filesetChanged)
     Q_PROPERTY(QString controlKind READ controlKind NOTIFY controlChanged)
     Q_PROPERTY(QString text READ text NOTIFY controlChanged)
     Q_PROPERTY(QString icon READ icon NOTIFY controlChanged)
@@ -121,6 +123,7 @@ public:
     void setShowSplitActions(bool showSplitActions);
 
     qint64 filesetId() const;
+    QString filesetTitle() const;
     FilesetStatus status() const { return m_status; }
     const FilesetActionControl& control() const { return m_control; }
     QString controlKind() const;

@@ -147,6 +147,8 @@ public:
     qreal labelLargeSize() const { return m_target.textSizes.labelLarge; }
     qreal raisedButtonRadius() const { return m_target.raisedButton.cornerRadius; }
     qreal dialogRadius() const { return m_target.dialog.cornerRadius; }
+    // The readable text colour on a background (see kiosk::textColorOn).
+    Q_INVOKABLE QColor textColorOn(const QColor& background) const { return kiosk::textColorOn(background); }
 
 signals:
     void colorsChanged();

@@ -8,6 +8,8 @@ DialogFrame {
     id: modal
 
     objectName: "connectionErrorModal"
+    Accessible.name: Texts.connectionError
+    Accessible.description: modalState.text
     implicitWidth: Math.min(432, message.implicitWidth) + leftPadding + rightPadding
 
     ConnectionErrorModalState { id: modalState }

@@ -12,6 +12,8 @@ DialogFrame {
     required property bool isMissing
 
     objectName: "lockedDeviceModalContent"
+    Accessible.name: modalState.title
+    Accessible.description: modalState.mainText
     implicitWidth: 432 + leftPadding + rightPadding
 
     LockedDeviceModalState {
@@ -24,9 +26,8 @@ DialogFrame {
         Icon {
             name: modalState.icon
             size: 32
+            objectName: "locked-modal-icon"
             color: Theme.primary
-            Accessible.role: Accessible.Graphic
-            Accessible.name: "locked-modal-icon"
         }
         Text {
             objectName: "lockedModalTitle"

@@ -22,6 +22,9 @@ Button {
     bottomPadding: 8
     hoverEnabled: true
     Accessible.name: text
+    Accessible.onPressAction: clicked()
+
+    FocusRing {}
 
     contentItem: Text {
         text: button.text

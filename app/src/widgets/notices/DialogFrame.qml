@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Velbrook.Kiosk
 
 // The card every kiosk dialog is drawn on: the surface colour with 8-pixel corners and a column
-// of the dialog's rows inside the given padding.
+// of the dialog's rows inside the given padding. For assistive technology it is a dialog; give it
+// the dialog's title as Accessible.name.
 //
 //   DialogFrame { padding: 24; Text { ... }; RowLayout { ... } }
 Rectangle {
@@ -21,6 +22,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + topPadding + bottomPadding
     color: Theme.surface
     radius: Theme.dialogRadius
+    Accessible.role: Accessible.Dialog
 
     ColumnLayout {
         id: column

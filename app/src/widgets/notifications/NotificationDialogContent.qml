@@ -15,6 +15,9 @@ DialogFrame {
     property var actions: [] // {kind: "ok" | "close" | "openLink", text, url}
 
     objectName: "notificationDialog"
+    Accessible.name: dialog.title
+    // Escape does what the close icon does.
+    Keys.onEscapePressed: Navigator.popRouteOf(dialog)
     width: 470
     implicitWidth: 470
     spacing: 8

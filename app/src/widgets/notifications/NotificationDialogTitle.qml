@@ -40,8 +40,11 @@ RowLayout {
         implicitHeight: 24
         hoverEnabled: true
         Accessible.name: Texts.close
+        Accessible.onPressAction: clicked()
         Layout.alignment: Qt.AlignTop
         onClicked: row.closeClicked()
+
+        FocusRing { radius: 15 }
 
         contentItem: Icon {
             name: "close"

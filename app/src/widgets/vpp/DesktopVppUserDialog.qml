@@ -10,6 +10,8 @@ Item {
     id: dialog
 
     objectName: "vppUserDialog"
+    Accessible.role: Accessible.Dialog
+    Accessible.name: Texts.organizations
     implicitWidth: Window.width
     implicitHeight: Window.height
 

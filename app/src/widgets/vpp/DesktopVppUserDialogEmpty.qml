@@ -19,7 +19,6 @@ Item {
             name: "table-of-contents"
             size: 48
             color: Theme.onSurfaceVariant
-            Accessible.name: "noVppInvitationsIcon"
             Layout.alignment: Qt.AlignHCenter
         }
 

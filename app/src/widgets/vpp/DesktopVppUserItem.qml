@@ -18,7 +18,11 @@ AbstractButton {
     leftPadding: 8
     rightPadding: 8
     Accessible.name: organization.organizationName
+    Accessible.description: Texts.join
+    Accessible.onPressAction: clicked()
     onClicked: item.join(organization.inviteUrl)
+
+    FocusRing {}
 
     background: Rectangle {
         radius: 8

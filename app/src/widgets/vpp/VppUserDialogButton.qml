@@ -11,8 +11,11 @@ AbstractButton {
     implicitWidth: 40
     implicitHeight: 40
     hoverEnabled: true
-    Accessible.name: "openVppUserDialog"
+    Accessible.name: Texts.organizations
+    Accessible.onPressAction: clicked()
     onClicked: invites.openDialog()
+
+    FocusRing {}
 
     VppInvitesView { id: invites }
 
