@@ -158,6 +158,9 @@ std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondema
 }
 
 bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<KioskFileset>& records) {
+    // A re-sent state lists about as many filesets as the one before.
+    records.reserve(m_kept.size());
+    m_next.reserve(m_kept.size());
     for (auto element : array) {
         simdjson::ondemand::object object;
         std::string_view json;
