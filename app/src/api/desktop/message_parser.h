@@ -12,6 +12,8 @@
 //   OrbidKioskMessageParserSink sink(session);
 //   sink.add(socket.readAll()); ... sink.addError(error); ... sink.close();
 // Handlers must not throw and must not destroy the sink; they run inside add().
+// The session reads with OrbidFrameParserSink instead, which hands on each whole payload undecoded
+// (onMessage(const QByteArray&)) for its decode thread (decode_worker.h).
 //
 // Writing, one writer per socket; every write to the socket goes through it:
 //   FrameWriter writer(socket);
