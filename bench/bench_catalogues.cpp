@@ -7,6 +7,7 @@
 #include "services/app_configuration/mock_app_configuration_service.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <map>
 #include <memory>
 
@@ -32,6 +33,29 @@ const QByteArray& controllerStateMessage(Catalogue catalogue) {
         message.reserve(message.size() + OrbidKioskMessageParser::payloadPadding);
     }
     return message;
+}
+
+const QByteArray& changedStateMessage(Catalogue catalogue, StatusChange change) {
+    static std::map<std::pair<Catalogue, StatusChange>, QByteArray> messages;
+    QByteArray& changed = messages[{catalogue, change}];
+    if (!changed.isEmpty())
+        return changed;
+    static const QRegularExpression status(QStringLiteral("\"status\":\"([A-Z_]+)\""));
+    const QString text = QString::fromUtf8(controllerStateMessage(catalogue));
+    QString result;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch& match : status.globalMatch(text)) {
+        result += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        result += match.captured(1) == QLatin1String("INSTALLED") ? QStringLiteral("\"status\":\"NOT_INSTALLED\"")
+                                                                   : QStringLiteral("\"status\":\"INSTALLED\"");
+        copied = match.capturedEnd();
+        if (change == StatusChange::first)
+            break;
+    }
+    result += QStringView(text).sliced(copied);
+    changed = result.toUtf8();
+    changed.reserve(changed.size() + OrbidKioskMessageParser::payloadPadding);
+    return changed;
 }
 
 const ControllerState& decodedControllerState(Catalogue catalogue) {

@@ -22,6 +22,11 @@ orbidsim::GeneratorOptions optionsFor(Catalogue catalogue);
 // end as a frame buffer is; generated once per catalogue.
 const QByteArray& controllerStateMessage(Catalogue catalogue);
 
+// The same message with statuses changed, as the daemon re-sends it: the first fileset's, or every
+// one's (an installed fileset becomes not installed, every other one installed); made once.
+enum class StatusChange { first, every };
+const QByteArray& changedStateMessage(Catalogue catalogue, StatusChange change);
+
 // The same message decoded.
 const ControllerState& decodedControllerState(Catalogue catalogue);
 

@@ -2,6 +2,7 @@
 //   BM_FrameReassembly/large vs BM_Memcpy/large                 (budget: at most 2x)
 //   BM_DecodeControllerState/<size> vs BM_ParseJsonOnly/<size>  (budget: at most 2x)
 #include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_message_decoder.h"
 #include "api/desktop/orbid_protocol.h"
 #include "bench_catalogues.h"
 
@@ -65,18 +66,22 @@ void BM_Memcpy(benchmark::State& state, Catalogue catalogue) {
     state.SetBytesProcessed(state.iterations() * controllerStateMessage(catalogue).size());
 }
 
+// The full decode, as the session's worker does it: the decoder alternates between the state and
+// a copy with every status changed, so no fileset is ever reused from the state before.
 void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
-    const QByteArray& text = controllerStateMessage(catalogue);
-    OrbidKioskMessageParser parser;
+    const QByteArray* texts[2] = {&controllerStateMessage(catalogue),
+                                  &changedStateMessage(catalogue, StatusChange::every)};
+    OrbidMessageDecoder decoder;
     // The session keeps the last state until the next one is decoded and then frees it, so freeing
     // a whole state belongs to the cost of each new one; like the session, the loop frees the
     // previous state only once its successor exists.
     std::optional<MsgWrapper> current;
+    qint64 decodes = 0;
     for (auto _ : state) {
-        current = MsgWrapper::fromJson(parser.parseMessage(qint32(text.size()), text));
+        current = decoder.decode(*texts[decodes++ % 2]);
         benchmark::DoNotOptimize(current->controllerState->fileset.size());
     }
-    state.SetBytesProcessed(state.iterations() * text.size());
+    state.SetBytesProcessed(state.iterations() * texts[0]->size());
 }
 
 void BM_ParseJsonOnly(benchmark::State& state, Catalogue catalogue) {

@@ -13,6 +13,7 @@ struct SessionFeed {
     static void handleControllerState(OrbidServerApi& api, ControllerState state) {
         api._handleControllerState(std::move(state));
     }
+    static void handleMessage(OrbidServerApi& api, MsgWrapper message) { api.handleMessage(std::move(message)); }
 };
 
 } // namespace kiosk

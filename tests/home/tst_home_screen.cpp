@@ -13,10 +13,12 @@
 #include <QDir>
 #include <QProcess>
 #include <QAbstractItemModelTester>
-#include <optional>
+#include <QAbstractProxyModel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+#include <algorithm>
+#include <optional>
 
 using namespace kiosk;
 using namespace kiosk::test;
@@ -37,6 +39,7 @@ private slots:
     void startLoadsTheCatalogueFromTheDaemon();
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
+    void reportAddingAndRemovingFilesetsMovesOnlyThoseRows();
     void loadsWaitingForTheDaemonDoNotPileUp();
     void screenEndsQuietlyWhileItsLoadWaits();
     void bannerFollowsTheConnection_data();
@@ -432,6 +435,74 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
     QVERIFY(home.ui.find(QStringLiteral("Productivity-close")));
     QCOMPARE(state->searchAndFilter().categoryFilter().value()->name(), QStringLiteral("Productivity"));
     QCOMPARE(grid->property("contentY").toReal(), 600.0);
+}
+
+// A report that adds one fileset and drops another inserts and removes those two rows, and nothing
+// else moves: every model of the page is checked by a tester.
+void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    auto* shown = qobject_cast<QAbstractProxyModel*>(state->filesetsModel());
+    QVERIFY(shown);
+    QAbstractItemModel* list = shown->sourceModel();
+    QAbstractItemModel* tree = state->categoriesModel();
+    // The shown list and the tree are under the fixture's testers; the list under them is checked here.
+    QAbstractItemModelTester listTester(list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    // The daemon's state with one fileset gone and a new one, a copy of another under its own id
+    // and title; both leave the categories as they are.
+    ControllerState next = *home.api.controllerState();
+    const qint64 dropped = 3005; // "Sketch Pad", whose category keeps "Field Guide"
+    QVERIFY(next.fileset.removeIf([](const KioskFileset& f) { return f.filesetRevisionId == dropped; }) == 1);
+    const auto copied = std::find_if(next.fileset.cbegin(), next.fileset.cend(),
+                                     [](const KioskFileset& f) { return f.filesetRevisionId == 3006; });
+    QVERIFY(copied != next.fileset.cend());
+    KioskFileset added = *copied;
+    added.filesetId = added.filesetRevisionId = 9001;
+    added.kioskInfo.setTitle(QStringLiteral("Added App"));
+    next.fileset.append(added);
+
+    QList<QSignalSpy*> spies;
+    const auto spy = [&spies](QAbstractItemModel* model, auto signal) {
+        spies.append(new QSignalSpy(model, signal));
+        return spies.last();
+    };
+    QSignalSpy* inserted = spy(list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy* removed = spy(list, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy* shownInserted = spy(shown, &QAbstractItemModel::rowsInserted);
+    QSignalSpy* shownRemoved = spy(shown, &QAbstractItemModel::rowsRemoved);
+    QList<QSignalSpy*> none;
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(shown), list, tree}) {
+        none.append(spy(model, &QAbstractItemModel::dataChanged));
+        none.append(spy(model, &QAbstractItemModel::modelReset));
+        none.append(spy(model, &QAbstractItemModel::layoutChanged));
+        none.append(spy(model, &QAbstractItemModel::rowsMoved));
+    }
+    none.append(spy(tree, &QAbstractItemModel::rowsInserted));
+    none.append(spy(tree, &QAbstractItemModel::rowsRemoved));
+    QStringList removedIds;
+    connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&](const QModelIndex&, int first, int last) {
+        for (int row = first; row <= last; ++row)
+            removedIds << list->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toString();
+    });
+
+    QSignalSpy applied(state, &DesktopHomeScreenState::typeOptionsChanged);
+    home.api.setControllerState(next);
+    QTRY_COMPARE(applied.count(), 1);
+    QCOMPARE(inserted->count(), 1);
+    QCOMPARE(inserted->first().at(1).toInt(), inserted->first().at(2).toInt());
+    QCOMPARE(list->index(inserted->first().at(1).toInt(), 0).data(FilesetListModel::TitleRole).toString(),
+             QStringLiteral("Added App"));
+    QCOMPARE(removed->count(), 1);
+    QCOMPARE(removedIds, QStringList{QString::number(dropped)});
+    QCOMPARE(shownInserted->count(), 1);
+    QCOMPARE(shownRemoved->count(), 1);
+    for (QSignalSpy* quiet : std::as_const(none))
+        QVERIFY2(quiet->isEmpty(), quiet->signal().constData());
+    QCOMPARE(countText(home.ui), QStringLiteral("6"));
+    qDeleteAll(spies);
 }
 
 void TestHomeScreen::bannerFollowsTheConnection_data() {

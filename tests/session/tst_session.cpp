@@ -82,6 +82,9 @@ private slots:
 
     void eventsReachOnlyPresentListeners();
 
+    // Frames are decoded on a thread of their own and still handled in the order they came.
+    void messagesAreHandledInArrivalOrder_data();
+    void messagesAreHandledInArrivalOrder();
     void unreadableMessagesAreSkipped_data();
 
     void unreadableMessagesAreSkipped();
@@ -356,6 +359,63 @@ void TestSession::eventsReachOnlyPresentListeners() {
     QVERIFY(late.wait(5000));
     QCOMPARE(late.size(), 1);
     QCOMPARE(late[0][0].value<ServerUpdate>(), ServerUpdate::userNotifications);
+}
+
+void TestSession::messagesAreHandledInArrivalOrder_data() {
+    QTest::addColumn<QList<QByteArray>>("frames"); // written to the socket in one piece
+    QTest::addColumn<bool>("closeAfter");
+    QTest::addColumn<QStringList>("seen"); // per update: its kind and the cached fileset ids
+    const QByteArray big = [] {
+        QList<QByteArray> filesets;
+        for (int id = 100; id < 2100; ++id)
+            filesets.append(filesetJson(id, "INSTALLED"));
+        return stateJson(true, filesets);
+    }();
+    const QByteArray notification = R"({"msgType":"newUserNotifications","newUserNotifications":{}})";
+    QTest::newRow("two states back to back")
+        << QList<QByteArray>{stateJson(true, {filesetJson(1, "INSTALLED")}),
+                             stateJson(true, {filesetJson(2, "INSTALLED")})}
+        << false << QStringList{"appList 1", "appList 2"};
+    // The big state takes longest to decode: the small ones around it must still wait their turn.
+    QTest::newRow("small, big, small state")
+        << QList<QByteArray>{stateJson(true, {filesetJson(1, "INSTALLED")}), big,
+                             stateJson(true, {filesetJson(2, "INSTALLED")})}
+        << false << QStringList{"appList 1", "appList 2000", "appList 2"};
+    QTest::newRow("a notification between states keeps its place")
+        << QList<QByteArray>{big, notification, stateJson(true, {filesetJson(3, "INSTALLED")})} << false
+        << QStringList{"appList 2000", "userNotifications 2000", "appList 3"};
+    // The daemon closes right after its last frame: what came before the close is still handled,
+    // before the close (the second entry) is.
+    QTest::newRow("state, then the daemon closes")
+        << QList<QByteArray>{big} << true << QStringList{"appList 2000", "appList 2000"};
+}
+
+void TestSession::messagesAreHandledInArrivalOrder() {
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(bool, closeAfter);
+    QFETCH(QStringList, seen);
+    // One entry per update: its kind and the cache as the update finds it (a count for big ones).
+    // Made before the session, which still reports its close when it goes.
+    QStringList updates;
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {})));
+    connect(f.api.get(), &ServerApi::onUpdate, f.api.get(), [&](ServerUpdate update) {
+        const QList<KioskFileset>& cached = f.api->filesets();
+        const QString filesets = cached.size() == 1 ? QString::number(cached[0].filesetRevisionId)
+                                                    : QString::number(cached.size());
+        updates.append((update == ServerUpdate::appList ? QStringLiteral("appList ")
+                                                        : QStringLiteral("userNotifications ")) +
+                       filesets);
+    });
+    QByteArray bytes;
+    for (const QByteArray& frame : frames)
+        bytes += FakeDaemon::frame(frame);
+    f.daemon.sendRaw(bytes);
+    if (closeAfter)
+        f.daemon.dropClient();
+    QTRY_VERIFY_WITH_TIMEOUT(updates.size() >= seen.size(), 15000);
+    QCOMPARE(updates.mid(0, seen.size()), seen); // a reconnect may follow a close
 }
 
 void TestSession::unreadableMessagesAreSkipped_data() {

@@ -37,16 +37,18 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
         FilesetInstallationStatusModel* tracker = &fileset.statusModel();
         QMetaObject::Connection& connection = m_trackerConnections[tracker];
+        // The slot names its tracker: sender() would search every connection to this model, one
+        // per fileset, and a report may change every status.
         if (!connection)
             connection = connect(tracker, &FilesetInstallationStatusModel::changed, this,
-                                 &FilesetListModel::onTrackerChanged);
+                                 [this, tracker] { onTrackerChanged(tracker); });
     }
 }
 
-void FilesetListModel::onTrackerChanged() {
+void FilesetListModel::onTrackerChanged(const QObject* tracker) {
     if (m_changedTrackers.isEmpty())
         QMetaObject::invokeMethod(this, &FilesetListModel::announceTrackerChanges, Qt::QueuedConnection);
-    m_changedTrackers.insert(sender());
+    m_changedTrackers.insert(tracker);
 }
 
 void FilesetListModel::announceTrackerChanges() {

@@ -48,7 +48,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void onTrackerChanged();
+    void onTrackerChanged(const QObject* tracker);
     // Announces the rows of the trackers that changed since the last announcement, in runs.
     void announceTrackerChanges();
 

@@ -28,24 +28,47 @@ qint32 OrbidKioskMessageParser::parseHeader(QByteArrayView header) {
     return length;
 }
 
-simdjson::dom::object OrbidKioskMessageParser::parseMessage(qint32 length, QByteArrayView payload) {
-    Q_ASSERT(payload.size() == length);
+simdjson::dom::object parseMessageObject(simdjson::dom::parser& parser, QByteArrayView payload) {
     QString problem;
     simdjson::dom::element root;
-    // The sink guarantees readable padding after the payload, so the parser reads it in place.
+    // The caller guarantees readable padding after the payload, so the parser reads it in place.
     const auto error =
-        m_parser.parse(reinterpret_cast<const uint8_t*>(payload.data()), size_t(length), false).get(root);
+        parser.parse(reinterpret_cast<const uint8_t*>(payload.data()), size_t(payload.size()), false).get(root);
     if (error != simdjson::SUCCESS)
         problem = QString::fromLatin1(simdjson::error_message(error));
     else if (!root.is_object())
         problem = QStringLiteral("the message is not a JSON object");
-    if (!problem.isEmpty()) {
-        const QString message = QStringLiteral("Failed to parse message body: ") + problem;
-        m_log.e(message);
-        throw InvalidMessage(message);
-    }
+    if (!problem.isEmpty())
+        throw InvalidMessage(QStringLiteral("Failed to parse message body: ") + problem);
     return root.get_object().value_unsafe();
 }
+
+simdjson::dom::object OrbidKioskMessageParser::parseMessage(qint32 length, QByteArrayView payload) {
+    Q_ASSERT(payload.size() == length);
+    try {
+        return parseMessageObject(m_parser, payload);
+    } catch (const InvalidMessage& error) {
+        m_log.e(error.message());
+        throw;
+    }
+}
+
+qint32 OrbidFrameParser::parseHeader(QByteArrayView header) {
+    const qint32 length = readFrameLength(header);
+    m_log.v([&] { return QStringLiteral("payload size: %1").arg(length); });
+    return length;
+}
+
+QByteArray OrbidFrameParser::parseMessage(qint32 length, QByteArrayView payload) {
+    Q_ASSERT(payload.size() == length);
+    QByteArray copy;
+    copy.reserve(length + payloadPadding);
+    copy.append(payload);
+    return copy;
+}
+
+OrbidFrameParserSink::OrbidFrameParserSink(OrbidFrameSink& downstream)
+    : MessageParserSink(downstream, OrbidFrameParser(), getPrefixLogger(QStringLiteral("[ORBID] "))) {}
 
 OrbidKioskMessageParserSink::OrbidKioskMessageParserSink(OrbidMessageSink& downstream)
     : MessageParserSink(downstream, OrbidKioskMessageParser(), getPrefixLogger(QStringLiteral("[ORBID] "))) {}

@@ -12,6 +12,8 @@
 //   OrbidKioskMessageParserSink sink(session);
 //   sink.add(socket.readAll()); ... sink.addError(error); ... sink.close();
 // Handlers must not throw and must not destroy the sink; they run inside add().
+// The session reads with OrbidFrameParserSink instead, which hands on each whole payload undecoded
+// (onMessage(const QByteArray&)) for its decode thread (decode_worker.h).
 //
 // Writing, one writer per socket; every write to the socket goes through it:
 //   FrameWriter writer(socket);
@@ -92,6 +94,11 @@ concept MessageParser = requires(P parser, QByteArrayView bytes, qint32 length) 
     { parser.parseMessage(length, bytes) } -> std::same_as<typename P::Message>;
 };
 
+// The payload as a JSON object, parsed in place (it must be readable simdjson::SIMDJSON_PADDING
+// bytes past its end). Throws InvalidMessage "Failed to parse message body: <problem>" for anything
+// but a UTF-8 JSON object; logs nothing.
+simdjson::dom::object parseMessageObject(simdjson::dom::parser& parser, QByteArrayView payload);
+
 // The parser of the daemon protocol. The decoded object lives in the parser and stays valid until
 // the next parseMessage.
 class OrbidKioskMessageParser {
@@ -146,6 +153,28 @@ using OrbidMessageSink = MessageSink<simdjson::dom::object>;
 class OrbidKioskMessageParserSink : public MessageParserSink<OrbidKioskMessageParser> {
 public:
     explicit OrbidKioskMessageParserSink(OrbidMessageSink& downstream);
+};
+
+// Frames of the daemon protocol left undecoded: each payload is handed on as a copy of its own,
+// readable SIMDJSON_PADDING bytes past its end, for a decode elsewhere (the session's decode thread).
+class OrbidFrameParser {
+public:
+    using Message = QByteArray;
+    static constexpr qsizetype payloadPadding = simdjson::SIMDJSON_PADDING;
+
+    // Logs "payload size: N" at FINEST.
+    qint32 parseHeader(QByteArrayView header);
+    QByteArray parseMessage(qint32 length, QByteArrayView payload);
+
+private:
+    PrefixLogger m_log{getPrefixLogger(QStringLiteral("[ORBID] "))};
+};
+
+using OrbidFrameSink = MessageSink<QByteArray>;
+
+class OrbidFrameParserSink : public MessageParserSink<OrbidFrameParser> {
+public:
+    explicit OrbidFrameParserSink(OrbidFrameSink& downstream);
 };
 
 // Writes frames to a connected socket. Each frame is written whole into the socket's buffer, so

@@ -253,6 +253,8 @@ struct KioskFilesetDependency {
 struct TextSpan {
     qint32 offset = 0;
     qint32 size = -1;
+
+    bool operator==(const TextSpan&) const = default;
 };
 
 // Collects the UTF-8 texts of a record (and of records nested in it) and copies them into one
@@ -304,6 +306,9 @@ public:
     }
 
     bool operator==(const RecordTexts& other) const {
+        // Copies share their block (as the filesets a re-sent state repeats do): no text is read.
+        if (m_block.constData() == other.m_block.constData() && m_spans == other.m_spans)
+            return true;
         for (int slot = 0; slot < N; ++slot)
             if (view(slot) != other.view(slot))
                 return false;

@@ -49,7 +49,7 @@ QCoro::Task<bool> connectSocket(QTcpSocket& socket, quint16 port) {
 } // namespace
 
 struct OrbidServerApi::Connection {
-    explicit Connection(OrbidMessageSink& downstream)
+    explicit Connection(OrbidFrameSink& downstream)
         : socket(new QTcpSocket), writer(new FrameWriter(*socket, socket)), sink(downstream) {}
     ~Connection() {
         // We may be inside one of the socket's own signals: let the event loop delete it.
@@ -58,7 +58,7 @@ struct OrbidServerApi::Connection {
 
     QTcpSocket* socket;
     FrameWriter* writer; // child of the socket
-    OrbidKioskMessageParserSink sink;
+    OrbidFrameParserSink sink;
     // Completed when this connection's read phase is over: closed by the daemon, a read error,
     // a broken frame header, or a stop request.
     CompletionSignal ended;
@@ -103,6 +103,7 @@ QCoro::Task<> OrbidServerApi::disconnectFromOrbid() {
 
 void OrbidServerApi::requestStop() {
     m_stopRequested = true;
+    m_decodeWorker.discardPending(); // the frames not handled yet stay unread
     if (m_reconnectWait)
         m_reconnectWait->complete();
     if (m_connection) {
@@ -151,7 +152,7 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
             co_return; // the session went while the configuration was read
         m_log.i(QStringLiteral("Connecting to orbid at %1:%2").arg(daemonHost).arg(configuration.kioskPort));
 
-        m_connection = std::make_unique<Connection>(static_cast<OrbidMessageSink&>(*this));
+        m_connection = std::make_unique<Connection>(static_cast<OrbidFrameSink&>(*this));
         QTcpSocket* socket = m_connection->socket;
         bool connected = false;
         QString failure = QStringLiteral("invalid port %1").arg(configuration.kioskPort);
@@ -190,6 +191,8 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
         if (!m_stopRequested && socket->state() == QAbstractSocket::ConnectedState) {
             readAvailable(); // bytes that came with the connect itself
             co_await connection->ended.wait();
+            // The frames that came before the end are handled first, in order.
+            co_await m_decodeWorker.drained();
             // Leave the socket's or the sink's call stack before tearing them down (a session
             // being destroyed is in neither, and cannot wait).
             if (!m_destroying)
@@ -221,6 +224,7 @@ void OrbidServerApi::closeConnection() {
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->abort(); // without waiting; sends still waiting for a flush fail now
     m_connection->sink.close();
+    m_decodeWorker.discardPending();
     m_connection.reset();
     m_socketConnected = false;
     for (const KioskFileset& fileset : std::as_const(m_filesets))
@@ -231,31 +235,40 @@ void OrbidServerApi::closeConnection() {
 
 // ---- incoming messages ----
 
-void OrbidServerApi::onMessage(const simdjson::dom::object& object) {
+void OrbidServerApi::onMessage(const QByteArray& payload) {
     m_connection->deliveredFrame = true;
     // After a stop request the rest of the chunk is left unread.
     if (m_stopRequested || m_connection->ended.isCompleted())
         return;
-    try {
-        handleMessage(MsgWrapper::fromJson(object));
-    } catch (const KioskException& error) {
+    m_decodeWorker.decode(payload);
+}
+
+void OrbidServerApi::onDecoded(DecodedFrame frame) {
+    if (m_stopRequested || !m_connection)
+        return;
+    if (frame.error) {
         // One unreadable message must not cost the connection: skip it and read on.
-        m_log.e(QStringLiteral("Failed to decode message from orbid, skipping it"), error);
+        if (dynamic_cast<const InvalidMessage*>(frame.error.get())) {
+            m_log.e(frame.error->message());
+            m_log.e(QStringLiteral("Failed to parse message: ") + frame.error->toString());
+        } else {
+            m_log.e(QStringLiteral("Failed to decode message from orbid, skipping it"), *frame.error);
+        }
+        return;
     }
+    handleMessage(std::move(*frame.message));
     if (m_stopRequested)
         m_connection->ended.complete();
 }
 
 void OrbidServerApi::onError(const KioskException& error) {
-    // A rejected frame has been logged and dropped by the sink; a broken frame header means the
-    // stream can no longer be followed, so the connection is closed and made afresh.
+    // A broken frame header means the stream can no longer be followed, so the connection is
+    // closed and made afresh.
     if (dynamic_cast<const InvalidFrameLength*>(&error))
         m_connection->ended.complete();
-    else if (dynamic_cast<const InvalidMessage*>(&error))
-        m_connection->deliveredFrame = true;
 }
 
-void OrbidServerApi::handleMessage(const MsgWrapper& message) {
+void OrbidServerApi::handleMessage(MsgWrapper message) {
     m_log.v([&] { return QStringLiteral("MsgWrapper ") + enumLogText(std::optional(message.msgType)); });
     switch (message.msgType) {
     case MsgType::controllerState:
@@ -263,7 +276,7 @@ void OrbidServerApi::handleMessage(const MsgWrapper& message) {
             m_log.e(QStringLiteral("Received controllerState message without state, ignoring"));
             return;
         }
-        _handleControllerState(*message.controllerState);
+        _handleControllerState(std::move(*message.controllerState));
         return;
     case MsgType::security:
         if (!message.security) {
@@ -316,12 +329,12 @@ void OrbidServerApi::_handleControllerState(ControllerState state) {
 
     // A state from a daemon that is connected to its server is the whole catalogue; while it is
     // cut off, states only add to the last complete catalogue.
-    if (stored.connected.value_or(false)) {
-        m_filesets.clear();
-        m_filesetIndex.clear();
-    }
+    if (stored.connected.value_or(false))
+        replaceFilesets(stored.fileset);
+    else
+        for (const KioskFileset& fileset : stored.fileset)
+            storeFileset(fileset);
     for (const KioskFileset& fileset : stored.fileset) {
-        storeFileset(fileset);
         m_log.v([&] {
             return QStringLiteral("Fileset (%1, %2, %3)")
                 .arg(fileset.filesetRevisionId)
@@ -337,6 +350,23 @@ void OrbidServerApi::_handleControllerState(ControllerState state) {
     }
     m_stateReceived.complete();
     addToStreamIfListening(ServerUpdate::appList);
+}
+
+void OrbidServerApi::replaceFilesets(const QList<KioskFileset>& filesets) {
+    m_filesetIndex.clear();
+    m_filesetIndex.reserve(filesets.size());
+    for (qsizetype index = 0; index < filesets.size(); ++index) {
+        if (m_filesetIndex.contains(filesets[index].filesetRevisionId)) {
+            // A fileset listed twice: each one after the first updates it in its place.
+            m_filesets.clear();
+            m_filesetIndex.clear();
+            for (const KioskFileset& fileset : filesets)
+                storeFileset(fileset);
+            return;
+        }
+        m_filesetIndex.insert(filesets[index].filesetRevisionId, index);
+    }
+    m_filesets = filesets; // shared with the state, not copied
 }
 
 void OrbidServerApi::storeFileset(const KioskFileset& fileset) {

@@ -9,9 +9,11 @@
 //   co_await api.disconnectFromOrbid();     // ends the connection loop
 //
 // Everything runs on the Qt event loop: the connection loop, the operations and the screens
-// interleave only where they wait.
+// interleave only where they wait. Only the decoding of frames runs on a thread of its own.
 
 #include "api/completion_signal.h"
+#include "api/desktop/decode_worker.h"
+#include "api/desktop/fileset_model_cache.h"
 #include "api/desktop/ip_address_finder.h"
 #include "api/desktop/management_server_client.h"
 #include "api/desktop/message_parser.h"
@@ -48,7 +50,7 @@ struct OrbidSessionTiming {
     std::chrono::milliseconds requestStallLimit = defaultRequestStallLimit;
 };
 
-class OrbidServerApi : public ServerApi, private OrbidMessageSink {
+class OrbidServerApi : public ServerApi, private OrbidFrameSink {
     Q_OBJECT
 public:
     explicit OrbidServerApi(AppConfigurationService<OrbidAppConfiguration>& configurationService,
@@ -127,17 +129,20 @@ private:
                                      MsgWrapper (*makeMessage)(const KioskFileset&),
                                      void (FilesetInstallationStatusModel::*followUp)());
 
-    void handleMessage(const MsgWrapper& message);
+    void handleMessage(MsgWrapper message);
     void _handleControllerState(ControllerState state);
     void _updateStatus(const KioskFileset& fileset);
     void onRequestTimedOut(qint64 filesetId);
+    // A state that is the whole catalogue.
+    void replaceFilesets(const QList<KioskFileset>& filesets);
     void storeFileset(const KioskFileset& fileset);
     void addToStreamIfListening(ServerUpdate update) { emit onUpdate(update); }
 
-    // Frames decoded by the connection's sink.
-    void onMessage(const simdjson::dom::object& object) override;
+    // Whole frames from the connection's sink, decoded by the worker and handed back in order.
+    void onMessage(const QByteArray& payload) override;
     void onError(const KioskException& error) override;
     void onClosed() override {}
+    void onDecoded(DecodedFrame frame);
 
     AppConfigurationService<OrbidAppConfiguration>& m_configurationService;
     const OrbidSessionTiming m_timing;
@@ -159,6 +164,7 @@ private:
     std::optional<ControllerState> m_controllerState;
     QList<KioskFileset> m_filesets;
     QHash<qint64, qsizetype> m_filesetIndex;
+    FilesetModelCache m_filesetModels;
     FilesetInstallationStatusAdjuster m_statusAdjuster;
     std::optional<Security> m_security;
     ManagementServerClient m_httpClient;
@@ -168,6 +174,8 @@ private:
     PendingRequests m_pendingRequests;
     // Shared with the web requests in flight, which may outlive the session.
     std::shared_ptr<DeviceLockedState> m_deviceLockedState = std::make_shared<DeviceLockedState>();
+    // Last: it goes first, before anything a delivery touches.
+    DecodeWorker m_decodeWorker{[this](DecodedFrame frame) { onDecoded(std::move(frame)); }};
 };
 
 } // namespace kiosk

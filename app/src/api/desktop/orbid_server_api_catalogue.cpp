@@ -18,12 +18,9 @@ QCoro::Task<QList<FilesetModel>> OrbidServerApi::getFilesetsList(std::shared_ptr
                 categoryNames.insert(category.id, category.name); // a later category with the same id wins
     }
 
-    QList<FilesetModel> models;
-    models.reserve(m_filesets.size());
-    for (const KioskFileset& fileset : m_filesets)
-        models.append(kioskFilesetAndStatusToFilesetModel(
-            fileset, installationStatus(fileset.filesetRevisionId), profileIds, categoryNames));
-    co_return models;
+    co_return m_filesetModels.build(
+        m_filesets, [this](qint64 filesetId) -> FilesetInstallationStatusModel& { return installationStatus(filesetId); },
+        profileIds, categoryNames);
 }
 
 QCoro::Task<QList<FilesetCategoryModel>> OrbidServerApi::getCategories() {

@@ -1,0 +1,156 @@
+// The session's frame decoder: whatever the bytes, it reads what the ordinary decode of the whole
+// message reads (or fails as it does), and a fileset whose bytes come again is the record before.
+#include "models/utils/json_record_reader.h"
+#include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_message_decoder.h"
+
+#include <QTest>
+
+using namespace kiosk;
+
+class TestMessageDecoder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsAsTheOrdinaryDecode_data();
+    void readsAsTheOrdinaryDecode();
+    void unchangedFilesetsAreReused_data();
+    void unchangedFilesetsAreReused();
+};
+
+namespace {
+
+QByteArray padded(const QByteArray& json) {
+    QByteArray bytes;
+    bytes.reserve(json.size() + simdjson::SIMDJSON_PADDING);
+    bytes.append(json);
+    return bytes;
+}
+
+QByteArray fileset(int id, const char* status = "INSTALLED", const char* icon = "aWNvbg==") {
+    return QStringLiteral(R"({"filesetId":%1,"filesetRevisionId":%1,"status":"%2",)"
+                          R"("kioskInfo":{"title":"App %1","iconData":"%3","categoryId":2}})")
+        .arg(id)
+        .arg(QLatin1String(status), QLatin1String(icon))
+        .toUtf8();
+}
+
+QByteArray state(const QList<QByteArray>& filesets) {
+    return R"({"msgType":"controllerState","controllerState":{"connected":true,"fileset":[)" +
+           filesets.join(',') + R"(],"categoryResponse":{"categories":[{"id":2,"parentId":0,"name":"Tools"}]}}})";
+}
+
+// The message, or the failure's type and text.
+struct Outcome {
+    std::optional<MsgWrapper> message;
+    QString failure;
+};
+
+template <typename Decode> Outcome outcomeOf(Decode decode) {
+    try {
+        return {decode(), {}};
+    } catch (const KioskException& error) {
+        return {std::nullopt, error.toString()};
+    }
+}
+
+Outcome ordinaryDecode(const QByteArray& payload) {
+    return outcomeOf([&] {
+        simdjson::dom::parser parser;
+        return MsgWrapper::fromJson(parseMessageObject(parser, payload));
+    });
+}
+
+} // namespace
+
+void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray a = fileset(1), b = fileset(2, "NOT_INSTALLED");
+    QTest::newRow("state") << state({a, b});
+    QTest::newRow("state without filesets") << state({});
+    QTest::newRow("fileset null")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":null,"connected":true}})");
+    QTest::newRow("state null") << QByteArray(R"({"msgType":"controllerState","controllerState":null})");
+    QTest::newRow("no state") << QByteArray(R"({"msgType":"controllerState"})");
+    QTest::newRow("two fileset lists: the first counts")
+        << QByteArray(R"({"controllerState":{"fileset":[)" + a + R"(],"fileset":[)" + b + R"(]}})");
+    QTest::newRow("two states: the first counts")
+        << QByteArray(R"({"controllerState":{"fileset":[)" + a + R"(]},"controllerState":{"fileset":[)" + b + R"(]}})");
+    QTest::newRow("escaped keys")
+        << QByteArray(R"({"msgType":"controllerState","controller\u0053tate":{"file\u0073et":[)" + a +
+                      R"(],"status\"Text":"x","connected":true}})");
+    QTest::newRow("fileset not an object") << QByteArray(R"({"controllerState":{"fileset":[1]}})");
+    QTest::newRow("fileset list not a list") << QByteArray(R"({"controllerState":{"fileset":{}}})");
+    QTest::newRow("fileset without kioskInfo")
+        << QByteArray(R"({"controllerState":{"fileset":[{"filesetRevisionId":9}]}})");
+    QTest::newRow("fileset field of a wrong type")
+        << QByteArray(R"({"controllerState":{"fileset":[{"filesetId":"x","kioskInfo":{}}]}})");
+    QTest::newRow("state field of a wrong type")
+        << QByteArray(R"({"controllerState":{"connected":"yes","fileset":[)" + a + R"(]}})");
+    QTest::newRow("state not an object") << QByteArray(R"({"controllerState":[]})");
+    QTest::newRow("broken JSON beside the state")
+        << QByteArray(R"({"other":[1 2],"controllerState":{"fileset":[)" + a + R"(]}})");
+    QTest::newRow("broken JSON in a fileset")
+        << QByteArray(R"({"controllerState":{"fileset":[{"kioskInfo":{"a" 1}}]}})");
+    QTest::newRow("trailing content") << state({a}) + " 1";
+    QTest::newRow("not an object") << QByteArray("[1]");
+    QTest::newRow("not JSON") << QByteArray("{nope");
+    QTest::newRow("security")
+        << QByteArray(R"({"msgType":"security","security":{"certificate":"c","privateKey":"k"}})");
+}
+
+void TestMessageDecoder::readsAsTheOrdinaryDecode() {
+    QFETCH(QByteArray, json);
+    const QByteArray payload = padded(json);
+    OrbidMessageDecoder decoder;
+    // A state decoded before, whose filesets the decoder may reuse.
+    const QByteArray before = padded(state({fileset(1), fileset(2, "NOT_INSTALLED")}));
+    QVERIFY(decoder.decode(before).controllerState);
+
+    const Outcome expected = ordinaryDecode(payload);
+    const Outcome decoded = outcomeOf([&] { return decoder.decode(payload); });
+    QCOMPARE(decoded.failure, expected.failure);
+    QCOMPARE(decoded.message.has_value(), expected.message.has_value());
+    if (expected.message)
+        QVERIFY(*decoded.message == *expected.message);
+}
+
+void TestMessageDecoder::unchangedFilesetsAreReused_data() {
+    QTest::addColumn<QByteArray>("next");
+    QTest::addColumn<qsizetype>("reused");
+    const QByteArray a = fileset(1), b = fileset(2, "NOT_INSTALLED"), c = fileset(3);
+    QTest::newRow("the same state again") << state({a, b, c}) << qsizetype(3);
+    QTest::newRow("one status changed") << state({a, fileset(2, "INSTALLED"), c}) << qsizetype(2);
+    QTest::newRow("one added") << state({a, b, fileset(4), c}) << qsizetype(3);
+    QTest::newRow("one removed") << state({a, c}) << qsizetype(2);
+    QTest::newRow("reordered") << state({c, a, b}) << qsizetype(3);
+    // The same content in other bytes is decoded anew: only the bytes are compared.
+    QTest::newRow("other spacing") << state({a, QByteArray(b).replace(",", ", "), c}) << qsizetype(2);
+    QTest::newRow("a fileset twice") << state({a, a, b}) << qsizetype(3);
+}
+
+void TestMessageDecoder::unchangedFilesetsAreReused() {
+    QFETCH(QByteArray, next);
+    QFETCH(qsizetype, reused);
+    OrbidMessageDecoder decoder;
+    const MsgWrapper first =
+        decoder.decode(padded(state({fileset(1), fileset(2, "NOT_INSTALLED"), fileset(3)})));
+    QCOMPARE(decoder.reusedFilesets(), qsizetype(0));
+
+    const QByteArray payload = padded(next);
+    const MsgWrapper decoded = decoder.decode(payload);
+    QCOMPARE(decoder.reusedFilesets(), reused);
+    const Outcome expected = ordinaryDecode(payload);
+    QVERIFY(expected.message);
+    QVERIFY(decoded == *expected.message);
+
+    // A reused record is the one before: its icon text is the same bytes in memory, not a copy.
+    qsizetype sharing = 0;
+    for (const KioskFileset& now : decoded.controllerState->fileset)
+        for (const KioskFileset& then : first.controllerState->fileset)
+            sharing += now.kioskInfo.iconData->constData() == then.kioskInfo.iconData->constData();
+    QCOMPARE(sharing, reused);
+}
+
+QTEST_GUILESS_MAIN(TestMessageDecoder)
+#include "tst_message_decoder.moc"
