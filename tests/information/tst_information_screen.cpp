@@ -503,9 +503,9 @@ void TestInformationScreen::lockedOrMissingDeviceLeavesForHome() {
 // Without boosters the section's note is drawn in the middle of the section, not at its left.
 void TestInformationScreen::noBoostersNoteIsCentred() {
     start();
-    OrbidAppConfiguration configuration = QCoro::waitFor(m_ui->configuration().getConfiguration());
-    configuration.boosters = {};
-    m_ui->configuration().publish(configuration);
+    DesktopInformationModel device = fixtureDevice();
+    device.boosterAddresses = {};
+    m_api->setDesktopInformation(device);
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
     QTRY_VERIFY(shown("noBoosters"));
