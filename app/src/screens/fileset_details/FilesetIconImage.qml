@@ -18,7 +18,8 @@ Image {
     Layout.preferredHeight: size
     width: size
     height: size
-    sourceSize: Qt.size(2 * size, 2 * size)
+    sourceSize.width: 2 * size
+    sourceSize.height: 2 * size
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: true

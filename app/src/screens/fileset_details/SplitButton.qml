@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -168,6 +169,7 @@ Rectangle {
             Repeater {
                 model: split.actions
                 delegate: ItemDelegate {
+                    id: entry
                     required property var modelData
                     required property int index
                     objectName: "splitAction-" + modelData.text
@@ -180,19 +182,19 @@ Rectangle {
                     contentItem: RowLayout {
                         spacing: 8
                         Icon {
-                            name: modelData.icon
+                            name: entry.modelData.icon
                             size: 18
                             color: Theme.onSurface
                         }
                         Text {
-                            text: modelData.text
+                            text: entry.modelData.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodyMediumSize
                             color: Theme.onSurface
                         }
                     }
                     background: Rectangle {
-                        color: parent.hovered ? Theme.shimmerBase : "transparent"
+                        color: entry.hovered ? Theme.shimmerBase : "transparent"
                         radius: 8
                     }
                     onClicked: {
