@@ -26,6 +26,6 @@ Image {
     // Empty when there are no bytes.
     readonly property url dataSource: iconData ? FilesetIcons.sourceFor(iconData) : ""
 
-    source: iconUrl.length > 0 ? iconUrl : dataSource.toString().length > 0 ? dataSource : fallback
+    source: iconUrl.length > 0 ? iconUrl : String(dataSource).length > 0 ? dataSource : fallback
     onStatusChanged: if (status === Image.Error) source = fallback
 }
