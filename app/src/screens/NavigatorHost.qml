@@ -80,42 +80,67 @@ Item {
         popup.contentItem.forceActiveFocus(reason)
     }
 
-    function pushPage(component, properties) {
-        return pages.push(component, properties)
+    // One Component per destination the navigator opens.
+    Component { id: filesetDetailsPage; DesktopFilesetDetailsScreen {} }
+    Component { id: informationPage; DesktopInformationScreen {} }
+    Component { id: lockedDeviceDialog; DesktopLockedDeviceModalContent {} }
+    Component { id: confirmUninstallDialog; ConfirmUninstallDialog {} }
+    Component { id: installationFailedDialog; InstallationFailedModal {} }
+    Component { id: vppLicenseNeededDialog; VppLicenseNeededModal {} }
+    Component { id: notificationDialog; NotificationDialogContent {} }
+    Component { id: connectionErrorDialog; ConnectionErrorModal {} }
+    Component { id: vppUserDialog; DesktopVppUserDialog {} }
+
+    Connections {
+        target: Navigator
+
+        function onPageRequested(component: Component, properties: var) {
+            Navigator.routeDrawn(pages.push(component, properties))
+        }
+
+        // Pages leave from the top only: dialogs above a page are modal.
+        function onPageRemoved(content: QtObject) {
+            if (pages.currentItem === content)
+                pages.pop()
+        }
+
+        function onDialogRequested(component: Component, properties: var, dismissible: bool, dimmed: bool) {
+            const opener = host.Window.activeFocusItem
+            const popup = dialogRoute.createObject(host, {
+                dim: dimmed,
+                closePolicy: dismissible ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose,
+                opener: opener,
+                openedByKeyboard: opener !== null && opener.visualFocus === true
+            })
+            const content = component.createObject(popup.contentItem.parent, properties)
+            popup.contentItem = content
+            host.dialogs.push({ content: content, popup: popup })
+            host.dialogCount = host.dialogs.length
+            popup.open()
+            Navigator.routeDrawn(content)
+        }
+
+        function onDialogRemoved(content: QtObject) {
+            const index = host.dialogs.findIndex(entry => entry.content === content)
+            if (index < 0)
+                return
+            const popup = host.dialogs[index].popup
+            host.dialogs.splice(index, 1)
+            host.dialogCount = host.dialogs.length
+            popup.poppedByNavigator = true
+            popup.close()
+        }
     }
 
-    // Pages leave from the top only: dialogs above a page are modal.
-    function popPage(item) {
-        if (item && pages.currentItem === item)
-            pages.pop()
+    Component.onCompleted: {
+        Navigator.setComponent(Navigator.FilesetDetailsPage, filesetDetailsPage)
+        Navigator.setComponent(Navigator.InformationPage, informationPage)
+        Navigator.setComponent(Navigator.LockedDeviceDialog, lockedDeviceDialog)
+        Navigator.setComponent(Navigator.ConfirmUninstallDialog, confirmUninstallDialog)
+        Navigator.setComponent(Navigator.InstallationFailedDialog, installationFailedDialog)
+        Navigator.setComponent(Navigator.VppLicenseNeededDialog, vppLicenseNeededDialog)
+        Navigator.setComponent(Navigator.NotificationDialog, notificationDialog)
+        Navigator.setComponent(Navigator.ConnectionErrorDialog, connectionErrorDialog)
+        Navigator.setComponent(Navigator.VppUserDialog, vppUserDialog)
     }
-
-    function openDialog(component, properties, dismissible, dimmed) {
-        const opener = host.Window.activeFocusItem
-        const popup = dialogRoute.createObject(host, {
-            dim: dimmed,
-            closePolicy: dismissible ? (Popup.CloseOnPressOutside | Popup.CloseOnEscape) : Popup.NoAutoClose,
-            opener: opener,
-            openedByKeyboard: opener !== null && opener.visualFocus === true
-        })
-        const content = component.createObject(popup.contentItem.parent, properties)
-        popup.contentItem = content
-        dialogs.push({ content: content, popup: popup })
-        dialogCount = dialogs.length
-        popup.open()
-        return content
-    }
-
-    function closeDialog(content) {
-        const index = dialogs.findIndex(entry => entry.content === content)
-        if (index < 0)
-            return
-        const popup = dialogs[index].popup
-        dialogs.splice(index, 1)
-        dialogCount = dialogs.length
-        popup.poppedByNavigator = true
-        popup.close()
-    }
-
-    Component.onCompleted: Navigator.attachHost(host)
 }

@@ -6,7 +6,7 @@ import Velbrook.Kiosk
 Rectangle {
     id: box
 
-    readonly property Item shimmer: findShimmer(box.parent)
+    readonly property ShimmerWrapper shimmer: findShimmer(box.parent)
 
     function findShimmer(item) {
         for (let p = item; p; p = p.parent) {

@@ -10,7 +10,7 @@ Item {
     id: wrapper
 
     // 0 → 1 once per sweep; LoadingContainer finds its wrapper by this property.
-    property real shimmerPhase: 0
+    property real shimmerPhase
     readonly property color baseColor: Theme.shimmerBase
     readonly property color highlightColor: Theme.shimmerHighlight
     // Half width of the highlight band.

@@ -2,6 +2,8 @@
 
 #include "api/completion_signal.h"
 
+#include <QMetaEnum>
+#include <QMetaMethod>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -40,8 +42,26 @@ Navigator* Navigator::create(QQmlEngine* engine, QJSEngine*) {
     return new Navigator(engine);
 }
 
-void Navigator::attachHost(QObject* host) {
-    m_host = host;
+void Navigator::setComponent(Destination destination, QQmlComponent* component) {
+    m_components.insert(destination, component);
+}
+
+void Navigator::routeDrawn(QObject* content) {
+    if (m_routeBeingDrawn)
+        m_routeBeingDrawn->content = content;
+}
+
+bool Navigator::hasHost() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&Navigator::pageRequested));
+}
+
+// A host that declares no Component for a destination is a mistake in the host; it is said out
+// loud, and the route is kept undrawn so that whoever waits for it can still pop it.
+QQmlComponent* Navigator::componentOf(Destination destination) const {
+    QQmlComponent* component = m_components.value(destination);
+    if (!component && hasHost())
+        qWarning() << "The navigator host draws no" << QMetaEnum::fromType<Destination>().valueToKey(destination);
+    return component;
 }
 
 std::optional<QString> Navigator::getCurrentRoute() const {
@@ -56,17 +76,24 @@ void Navigator::pushRoute(std::shared_ptr<Route> route) {
     emit routesChanged();
 }
 
+QCoro::Task<> Navigator::pushPage(Destination destination, QVariantMap properties) {
+    return pushPage(componentOf(destination), std::move(properties));
+}
+
 QCoro::Task<> Navigator::pushPage(QQmlComponent* component, QVariantMap properties) {
     auto route = std::make_shared<Route>();
-    if (m_host) {
-        QVariant item;
-        QMetaObject::invokeMethod(m_host, "pushPage", Q_RETURN_ARG(QVariant, item),
-                                  Q_ARG(QVariant, QVariant::fromValue(component)),
-                                  Q_ARG(QVariant, properties));
-        route->content = item.value<QObject*>();
+    if (component) {
+        m_routeBeingDrawn = route.get();
+        emit pageRequested(component, properties);
+        m_routeBeingDrawn = nullptr;
     }
     pushRoute(route);
     co_await route->popped.wait();
+}
+
+QCoro::Task<QVariant> Navigator::pushDialog(Destination destination, QVariantMap properties,
+                                            DialogOptions options) {
+    return pushDialog(componentOf(destination), std::move(properties), std::move(options));
 }
 
 QCoro::Task<QVariant> Navigator::pushDialog(QQmlComponent* component, QVariantMap properties,
@@ -74,14 +101,10 @@ QCoro::Task<QVariant> Navigator::pushDialog(QQmlComponent* component, QVariantMa
     auto route = std::make_shared<Route>();
     route->name = options.name;
     route->isPage = false;
-    if (m_host) {
-        QVariant item;
-        QMetaObject::invokeMethod(m_host, "openDialog", Q_RETURN_ARG(QVariant, item),
-                                  Q_ARG(QVariant, QVariant::fromValue(component)),
-                                  Q_ARG(QVariant, properties),
-                                  Q_ARG(QVariant, options.dismissible),
-                                  Q_ARG(QVariant, options.dimmed));
-        route->content = item.value<QObject*>();
+    if (component) {
+        m_routeBeingDrawn = route.get();
+        emit dialogRequested(component, properties, options.dismissible, options.dimmed);
+        m_routeBeingDrawn = nullptr;
     }
     pushRoute(route);
     co_await route->popped.wait();
@@ -92,11 +115,11 @@ void Navigator::removeAt(qsizetype index, const QVariant& result) {
     const std::shared_ptr<Route> route = m_routes.takeAt(index);
     const bool wasTop = index == m_routes.size();
     route->result = result;
-    if (m_host) {
+    if (route->content) {
         if (route->isPage)
-            QMetaObject::invokeMethod(m_host, "popPage", Q_ARG(QVariant, QVariant::fromValue(route->content.data())));
+            emit pageRemoved(route->content);
         else
-            QMetaObject::invokeMethod(m_host, "closeDialog", Q_ARG(QVariant, QVariant::fromValue(route->content.data())));
+            emit dialogRemoved(route->content);
     }
     emit routesChanged();
     if (wasTop && route->isPage && m_routes.last()->isPage)
@@ -135,12 +158,9 @@ QObject* Navigator::currentContent() const {
 namespace HomeScreenUtils {
 
 QCoro::Task<> pushDetailPage(const QObject* context, qint64 filesetRevisionId) {
-    QQmlEngine* engine = qmlEngine(context);
-    QQmlComponent component(engine);
-    component.setData(QByteArrayLiteral("import Velbrook.Kiosk\nDesktopFilesetDetailsScreen {}"), QUrl());
     QVariantMap properties;
     properties.insert(QStringLiteral("filesetId"), filesetRevisionId);
-    co_await Navigator::of(context).pushPage(&component, properties);
+    co_await Navigator::of(context).pushPage(Navigator::FilesetDetailsPage, std::move(properties));
 }
 
 } // namespace HomeScreenUtils

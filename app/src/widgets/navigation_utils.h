@@ -3,13 +3,18 @@
 // The one navigator of the window: a stack of routes, the home page at the bottom, pages and
 // dialogs above it. The stack and its rules live here; a QML host (NavigatorHost) draws it.
 //
-//   Navigator& nav = Navigator::of(screenState);                 // the window's navigator
-//   co_await nav.pushPage(detailsComponent, {{"filesetId", id}}); // returns once popped again
-//   nav.redirectToHomeScreen();                                   // stops at the locked dialog
+//   Navigator& nav = Navigator::of(screenState);                  // the window's navigator
+//   co_await nav.pushPage(Navigator::FilesetDetailsPage, {{"filesetId", id}}); // until popped
+//   nav.redirectToHomeScreen();                                    // stops at the locked dialog
+//
+// The navigator never calls into QML: it asks for drawing through typed signals, and the host
+// declares one Component per destination, so a renamed QML type fails as the host loads (and
+// under qmllint), not silently when the page is first opened.
 //
 // Without a host (in tests) routes are plain entries: the rules hold all the same.
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -32,6 +37,20 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY routesChanged)
 
 public:
+    // The pages and dialogs the app opens; the host declares the Component of each.
+    enum Destination {
+        FilesetDetailsPage,
+        InformationPage,
+        LockedDeviceDialog,
+        ConfirmUninstallDialog,
+        InstallationFailedDialog,
+        VppLicenseNeededDialog,
+        NotificationDialog,
+        ConnectionErrorDialog,
+        VppUserDialog,
+    };
+    Q_ENUM(Destination)
+
     struct DialogOptions {
         QString name;            // empty: an unnamed route
         bool dismissible = true; // a press outside the dialog closes it
@@ -45,10 +64,11 @@ public:
     static Navigator& of(const QObject* context);
     static Navigator* create(QQmlEngine* engine, QJSEngine*);
 
-    // The QML item that draws pages and dialogs; it offers pushPage(component, properties),
-    // popPage(), openDialog(component, properties, dismissible, dimmed) and closeDialog(item).
-    Q_INVOKABLE void attachHost(QObject* host);
-    bool hasHost() const { return !m_host.isNull(); }
+    // The host's part: the Component that draws a destination, and its answer to pageRequested
+    // or dialogRequested, the item it drew for the route being pushed.
+    Q_INVOKABLE void setComponent(Navigator::Destination destination, QQmlComponent* component);
+    Q_INVOKABLE void routeDrawn(QObject* content);
+    bool hasHost() const;
 
     int depth() const { return int(m_routes.size()); }
 
@@ -56,8 +76,11 @@ public:
     std::optional<QString> getCurrentRoute() const;
 
     // Pushes a page and returns once it has been popped again.
+    QCoro::Task<> pushPage(Destination destination, QVariantMap properties = {});
     QCoro::Task<> pushPage(QQmlComponent* component, QVariantMap properties = {});
     // Opens a dialog and returns the value it was popped with.
+    QCoro::Task<QVariant> pushDialog(Destination destination, QVariantMap properties,
+                                     DialogOptions options);
     QCoro::Task<QVariant> pushDialog(QQmlComponent* component, QVariantMap properties,
                                      DialogOptions options);
 
@@ -79,13 +102,22 @@ signals:
     // that show a page re-read what they show (the route observer's "did pop next").
     void didPopNext(int pageIndex);
 
+    // For the host: draw a route (answering with routeDrawn) or take a drawn one away.
+    void pageRequested(QQmlComponent* component, const QVariantMap& properties);
+    void dialogRequested(QQmlComponent* component, const QVariantMap& properties, bool dismissible,
+                         bool dimmed);
+    void pageRemoved(QObject* content);
+    void dialogRemoved(QObject* content);
+
 private:
     struct Route;
 
     void pushRoute(std::shared_ptr<Route> route);
     void removeAt(qsizetype index, const QVariant& result);
+    QQmlComponent* componentOf(Destination destination) const;
 
-    QPointer<QObject> m_host;
+    QHash<Destination, QPointer<QQmlComponent>> m_components;
+    Route* m_routeBeingDrawn = nullptr;
     QList<std::shared_ptr<Route>> m_routes;
 };
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Velbrook.Kiosk
@@ -24,6 +25,7 @@ ColumnLayout {
             model: information.detailsState.informationItems
 
             delegate: ElevatedBox {
+                id: entry
                 required property var modelData
                 required property int index
 
@@ -35,7 +37,7 @@ ColumnLayout {
                     spacing: 0
 
                     Icon {
-                        name: modelData.icon
+                        name: entry.modelData.icon
                         size: 24
                         color: Theme.primary
                         Layout.leftMargin: 4
@@ -48,7 +50,7 @@ ColumnLayout {
 
                         Text {
                             objectName: "informationLabel"
-                            text: modelData.label
+                            text: entry.modelData.label
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodyMediumSize
                             font.bold: true
@@ -59,7 +61,7 @@ ColumnLayout {
 
                         OverflowingText {
                             objectName: "informationValue"
-                            text: modelData.value
+                            text: entry.modelData.value
                             maxLines: 1
                             Layout.fillWidth: true
                         }

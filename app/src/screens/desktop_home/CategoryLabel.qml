@@ -32,7 +32,8 @@ Row {
         Image {
             id: image
             anchors.fill: parent
-            sourceSize: Qt.size(48, 48)
+            sourceSize.width: 48
+            sourceSize.height: 48
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             source: label.imageSource

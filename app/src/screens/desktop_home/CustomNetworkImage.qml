@@ -25,7 +25,8 @@ Item {
         visible: icon.hasBytes
         asynchronous: true
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        sourceSize.width: icon.size * 2
+        sourceSize.height: icon.size * 2
         smooth: true
         mipmap: true
     }
@@ -43,7 +44,8 @@ Item {
         anchors.fill: parent
         visible: icon.hasWebUrl && web.opacity < 1
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        sourceSize.width: icon.size * 2
+        sourceSize.height: icon.size * 2
         source: icon.hasWebUrl ? "qrc:/" + icon.placeholderAsset : ""
     }
     Image {
@@ -52,7 +54,8 @@ Item {
         visible: icon.hasWebUrl
         asynchronous: true
         fillMode: Image.PreserveAspectFit
-        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        sourceSize.width: icon.size * 2
+        sourceSize.height: icon.size * 2
         source: icon.hasWebUrl ? icon.imageUrl : ""
         opacity: status === Image.Ready ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 300 } }

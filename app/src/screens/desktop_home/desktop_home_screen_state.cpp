@@ -5,7 +5,6 @@
 #include "services/registry/service_registry.h"
 #include "widgets/notices/connection_watcher.h"
 
-#include <QQmlComponent>
 
 namespace kiosk {
 
@@ -18,15 +17,6 @@ QCoro::Task<> runLogged(QCoro::Task<> task, PrefixLogger log) {
     } catch (const std::exception& error) {
         log.e(QStringLiteral("Unexpected error"), error);
     }
-}
-
-// A page or dialog type of the module, made once per screen and kept for later pushes.
-QQmlComponent* componentOf(QObject* owner, QPointer<QQmlComponent>& slot, const char* typeName) {
-    if (!slot) {
-        slot = new QQmlComponent(qmlEngine(owner), owner);
-        slot->setData("import Velbrook.Kiosk\n" + QByteArray(typeName) + " {}", QUrl());
-    }
-    return slot;
 }
 
 } // namespace
@@ -371,7 +361,7 @@ void DesktopHomeScreenState::pushInformationScreen() {
 }
 
 QCoro::Task<> DesktopHomeScreenState::pushInformationPage() {
-    co_await Navigator::of(this).pushPage(componentOf(this, m_informationComponent, "DesktopInformationScreen"));
+    co_await Navigator::of(this).pushPage(Navigator::InformationPage);
 }
 
 void DesktopHomeScreenState::showLockedModal() {
@@ -393,8 +383,7 @@ QCoro::Task<> DesktopHomeScreenState::openLockedModal(bool missing) {
     options.name = QLatin1String(missing ? kMissingDeviceModalRoute : kLockedDeviceModalRoute);
     options.dismissible = false;
     QVariantMap properties{{QStringLiteral("isMissing"), missing}};
-    co_await Navigator::of(this).pushDialog(componentOf(this, m_lockedModalComponent, "DesktopLockedDeviceModalContent"),
-                                            std::move(properties), std::move(options));
+    co_await Navigator::of(this).pushDialog(Navigator::LockedDeviceDialog, std::move(properties), std::move(options));
 }
 
 void DesktopHomeScreenState::hideLockedModal() {

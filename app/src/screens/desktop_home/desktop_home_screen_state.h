@@ -24,7 +24,6 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <memory>
 #include <optional>
@@ -205,8 +204,6 @@ private:
 
     qreal m_sidebarScrollWidth = 0;
     SplitPaneSizes m_paneSizes;
-    QPointer<QQmlComponent> m_informationComponent;
-    QPointer<QQmlComponent> m_lockedModalComponent;
 
     UserNotifications* m_notifications;
     std::unique_ptr<VppInvitationCheck> m_vppCheck;

@@ -4,6 +4,7 @@ import Velbrook.Kiosk
 
 // The close icon in the top row of a dialog, 32 pixels.
 AbstractButton {
+    id: closeIcon
     objectName: "dialogCloseIcon"
     implicitWidth: 32
     implicitHeight: 32
@@ -22,6 +23,6 @@ AbstractButton {
     background: Rectangle {
         radius: 16
         color: Theme.onSurface
-        opacity: parent.down ? 0.12 : parent.hovered ? 0.06 : 0
+        opacity: closeIcon.down ? 0.12 : closeIcon.hovered ? 0.06 : 0
     }
 }

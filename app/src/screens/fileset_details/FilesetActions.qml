@@ -85,10 +85,10 @@ Item {
         anchors.right: parent.right
         text: actionsState.text
         icon: actionsState.icon
-        iconColor: themeColor(actionsState.iconColor)
-        foregroundColor: themeColor(actionsState.foregroundColor)
-        backgroundColor: themeColor(actionsState.backgroundColor)
-        borderColor: themeColor(actionsState.borderColor)
+        iconColor: root.themeColor(actionsState.iconColor)
+        foregroundColor: root.themeColor(actionsState.foregroundColor)
+        backgroundColor: root.themeColor(actionsState.backgroundColor)
+        borderColor: root.themeColor(actionsState.borderColor)
         actionEnabled: actionsState.enabled
         isSecondary: actionsState.isSecondary
         splitActions: actionsState.splitActions

@@ -18,13 +18,14 @@ Image {
     Layout.preferredHeight: size
     width: size
     height: size
-    sourceSize: Qt.size(2 * size, 2 * size)
+    sourceSize.width: 2 * size
+    sourceSize.height: 2 * size
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: true
     // Empty when there are no bytes.
     readonly property url dataSource: iconData ? FilesetIcons.sourceFor(iconData) : ""
 
-    source: iconUrl.length > 0 ? iconUrl : dataSource.toString().length > 0 ? dataSource : fallback
+    source: iconUrl.length > 0 ? iconUrl : String(dataSource).length > 0 ? dataSource : fallback
     onStatusChanged: if (status === Image.Error) source = fallback
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -222,6 +223,7 @@ Rectangle {
                 id: entryList
                 model: split.actions
                 delegate: ItemDelegate {
+                    id: entry
                     required property var modelData
                     required property int index
                     objectName: "splitAction-" + modelData.text
@@ -240,21 +242,21 @@ Rectangle {
                     contentItem: RowLayout {
                         spacing: 8
                         Icon {
-                            name: modelData.icon
+                            name: entry.modelData.icon
                             size: 18
                             color: Theme.onSurface
                         }
                         Text {
-                            text: modelData.text
+                            text: entry.modelData.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodyMediumSize
                             color: Theme.onSurface
                         }
                     }
                     background: Rectangle {
-                        color: parent.hovered || parent.visualFocus ? Theme.shimmerBase : "transparent"
+                        color: entry.hovered || entry.visualFocus ? Theme.shimmerBase : "transparent"
                         radius: 8
-                        border.width: parent.visualFocus ? 2 : 0
+                        border.width: entry.visualFocus ? 2 : 0
                         border.color: Theme.primary
                     }
                     onClicked: {

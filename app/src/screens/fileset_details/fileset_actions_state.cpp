@@ -287,7 +287,7 @@ QCoro::Task<> FilesetActionsState::_confirmUninstall() {
     const ScreenLifetime::Guard alive = m_lifetime.guard();
     Navigator::DialogOptions options;
     QVariantMap properties{{QStringLiteral("filesetTitle"), model->title()}};
-    const QVariant answer = co_await openDialog(this, "ConfirmUninstallDialog", std::move(properties), options);
+    const QVariant answer = co_await openDialog(this, Navigator::ConfirmUninstallDialog, std::move(properties), options);
     // Dismissing the dialog by a press beside it answers nothing, which counts as "no".
     if (alive && answer.toBool())
         co_await _uninstall();

@@ -74,14 +74,14 @@ QVariantMap dialogProperties(const FilesetModelBase& model) {
     return properties;
 }
 
-QCoro::Task<> openFailureDialog(const QObject* context, QByteArray typeName, QVariantMap properties,
+QCoro::Task<> openFailureDialog(const QObject* context, Navigator::Destination dialog, QVariantMap properties,
                                 std::optional<qint64> retryRevision) {
     ServerApi& serverApi = ServiceRegistry::of(context).serverApi();
     FailureDialogStack& stack = FailureDialogStack::shared();
     Navigator::DialogOptions options;
     options.dimmed = !stack.needsTransparentBarrier();
     stack.dialogOpened();
-    const QVariant tryAgain = co_await openDialog(context, typeName, std::move(properties), options);
+    const QVariant tryAgain = co_await openDialog(context, dialog, std::move(properties), options);
     stack.dialogClosed();
     if (!tryAgain.toBool() || !retryRevision)
         co_return;
@@ -122,12 +122,12 @@ void reportFilesetStatus(const QObject* context, const FilesetModelBase& model) 
         QVariantMap properties = dialogProperties(model);
         properties.insert(QStringLiteral("showErrorLabel"), model.status() != FilesetStatus::installationError);
         properties.insert(QStringLiteral("retryShown"), isRetryStatus(model));
-        openFailureDialog(context, "InstallationFailedModal", std::move(properties),
+        openFailureDialog(context, Navigator::InstallationFailedDialog, std::move(properties),
                           announcement.retryOffered ? std::optional(model.filesetRevisionId()) : std::nullopt);
         return;
     }
     case Kind::licenceNeededDialog:
-        openFailureDialog(context, "VppLicenseNeededModal", dialogProperties(model), std::nullopt);
+        openFailureDialog(context, Navigator::VppLicenseNeededDialog, dialogProperties(model), std::nullopt);
         return;
     default:
         return;

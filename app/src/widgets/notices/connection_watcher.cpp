@@ -47,7 +47,7 @@ void checkConnection(const QObject* context, const std::function<void()>& action
         return;
     }
     Navigator::DialogOptions options;
-    openDialog(context, "ConnectionErrorModal", {}, options);
+    openDialog(context, Navigator::ConnectionErrorDialog, {}, options);
 }
 
 void ConnectionWatcher::componentComplete() {

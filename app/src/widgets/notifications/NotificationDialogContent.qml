@@ -98,6 +98,7 @@ DialogFrame {
             model: dialog.actions
 
             DialogButton {
+                id: action
                 required property var modelData
                 objectName: "notificationDialogAction-" + modelData.kind
                 text: modelData.text
@@ -108,10 +109,10 @@ DialogFrame {
                 background: Rectangle {
                     implicitHeight: 38
                     radius: 8
-                    color: parent.filled ? (parent.down ? Qt.darker(parent.accentColor, 1.15) : parent.accentColor)
-                                         : (parent.down ? Qt.darker("white", 1.12) : parent.hovered ? Qt.darker("white", 1.04) : "white")
-                    border.width: parent.filled ? 0 : 1
-                    border.color: parent.accentColor
+                    color: action.filled ? (action.down ? Qt.darker(action.accentColor, 1.15) : action.accentColor)
+                                         : (action.down ? Qt.darker("white", 1.12) : action.hovered ? Qt.darker("white", 1.04) : "white")
+                    border.width: action.filled ? 0 : 1
+                    border.color: action.accentColor
                 }
                 Layout.minimumWidth: 115
                 Layout.minimumHeight: 38

@@ -35,6 +35,7 @@ RowLayout {
     }
 
     AbstractButton {
+        id: closeButton
         objectName: "notificationDialogClose"
         implicitWidth: 24
         implicitHeight: 24
@@ -54,7 +55,7 @@ RowLayout {
         background: Rectangle {
             radius: 12
             color: Theme.onSurface
-            opacity: parent.down ? 0.12 : parent.hovered ? 0.06 : 0
+            opacity: closeButton.down ? 0.12 : closeButton.hovered ? 0.06 : 0
         }
     }
 }

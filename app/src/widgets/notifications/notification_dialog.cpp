@@ -71,7 +71,7 @@ QCoro::Task<bool> showNotification(const QObject* context, NotificationModel not
         {QStringLiteral("body"), notification.body},
         {QStringLiteral("actions"), notificationDialogActionsForQml(notification)},
     };
-    co_await openDialog(screen, "NotificationDialogContent", std::move(properties),
+    co_await openDialog(screen, Navigator::NotificationDialog, std::move(properties),
                         notificationDialogOptions(openCount));
     --g_openNotificationDialogs;
     co_return true;

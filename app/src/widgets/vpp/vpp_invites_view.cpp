@@ -43,7 +43,7 @@ QVariantList VppInvitesView::retired() const {
 void VppInvitesView::openDialog() {
     Navigator::DialogOptions options;
     options.dimmed = false;
-    kiosk::openDialog(this, "DesktopVppUserDialog", {}, options);
+    kiosk::openDialog(this, Navigator::VppUserDialog, {}, options);
 }
 
 void VppInvitesView::join(const QString& inviteUrl) {
