@@ -535,7 +535,7 @@ void TestAccessibility::splitMenuHoldsTheKeyboard() {
 // While a modal dialog is open, the tree from the window's root holds the dialog's controls and
 // none of the page behind it; once it closes, the page's controls are back.
 void TestAccessibility::dialogsHideThePageFromTheTree_data() {
-    QTest::addColumn<QString>("setup"); // a simulator command before the dialog opens, or empty
+    QTest::addColumn<QString>("setup"); // a step before the dialog opens, or empty
     QTest::addColumn<QString>("open");
     QTest::addColumn<QString>("dialogControl");
     QTest::addColumn<QString>("close");
