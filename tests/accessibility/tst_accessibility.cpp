@@ -40,6 +40,8 @@ private slots:
     void dialogsHoldTheKeyboard_data();
     void dialogsHoldTheKeyboard();
     void splitMenuHoldsTheKeyboard();
+    void dialogsHideThePageFromTheTree_data();
+    void dialogsHideThePageFromTheTree();
     void statusChangesRenameTheActionControl();
     void splitButtonLabelFits_data();
     void splitButtonLabelFits();
@@ -157,6 +159,42 @@ bool tabTo(UiFixture& ui, const QString& path) {
         key(ui, Qt::Key_Tab);
     }
     return false;
+}
+
+// The object names of everything in the window's accessibility tree, walked from its root down
+// through child() as a screen reader does.
+void collectTreeNames(QAccessibleInterface* node, QStringList& names) {
+    if (QObject* object = node->object(); object && !object->objectName().isEmpty())
+        names.append(object->objectName());
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i))
+            collectTreeNames(child, names);
+    }
+}
+
+QStringList treeNames(UiFixture& ui) {
+    QStringList names;
+    collectTreeNames(QAccessible::queryAccessibleInterface(ui.window()), names);
+    return names;
+}
+
+// "sim:<command>" is sent to the simulator; "notification:<id>" clicks that desktop notification
+// once it is posted; anything else is an item path pressed through its press action.
+bool perform(UiFixture& ui, SimProcess& sim, const QString& step) {
+    if (step.startsWith(QLatin1String("sim:")))
+        return sim.command(step.mid(4)) == QLatin1String("ok");
+    if (step.startsWith(QLatin1String("notification:"))) {
+        const int id = step.mid(13).toInt();
+        const auto posted = [&] {
+            const auto& all = ui.notifications().posted;
+            return std::any_of(all.begin(), all.end(), [&](const auto& entry) { return entry.id == id; });
+        };
+        if (!QTest::qWaitFor(posted, 10000))
+            return false;
+        ui.notifications().click(id);
+        return true;
+    }
+    return press(findPath(ui, step));
 }
 
 } // namespace
@@ -492,6 +530,64 @@ void TestAccessibility::splitMenuHoldsTheKeyboard() {
     QTRY_VERIFY(!menu || !menu->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(SnackBarMessenger::of(chevron).text(),
                               QStringLiteral("Installation successfully requested"), 10000);
+}
+
+// While a modal dialog is open, the tree from the window's root holds the dialog's controls and
+// none of the page behind it; once it closes, the page's controls are back.
+void TestAccessibility::dialogsHideThePageFromTheTree_data() {
+    QTest::addColumn<QString>("setup"); // a step before the dialog opens, or empty
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("dialogControl");
+    QTest::addColumn<QString>("close");
+
+    QTest::newRow("uninstall confirmation") << "" << "action-3001/splitButtonMain" << "confirmUninstallCancel"
+                                            << "confirmUninstallCancel";
+    QTest::newRow("invitations") << "" << "vppUserDialogButton" << "vppDialogClose" << "vppDialogClose";
+    QTest::newRow("installation failed") << "sim:outcome 3002 APP_STORE_FATAL_ERROR"
+                                         << "action-3002/filesetActionButton" << "installationFailedTryAgain"
+                                         << "installationFailedCancel";
+    QTest::newRow("locked device") << "" << "sim:lock on" << "lockedDeviceModalContent" << "sim:lock off";
+    QTest::newRow("missing device") << "" << "sim:missing on" << "lockedDeviceModalContent" << "sim:missing off";
+    QTest::newRow("notification") << R"(sim:notify add {"messageId": 41, "title": "Printer moved", "author": "IT", "body": "Floor 2"})"
+                                  << "notification:41" << "notificationDialogAction-ok" << "notificationDialogAction-ok";
+}
+
+void TestAccessibility::dialogsHideThePageFromTheTree() {
+    QFETCH(QString, setup);
+    QFETCH(QString, open);
+    QFETCH(QString, dialogControl);
+    QFETCH(QString, close);
+    const QStringList pageControls{QStringLiteral("searchField"), QStringLiteral("filesetGrid"),
+                                   QStringLiteral("categoriesList"), QStringLiteral("deviceInfoEntry"),
+                                   QStringLiteral("vppUserDialogButton"), QStringLiteral("fileset-3001")};
+    const auto pageControlsListed = [&](const QStringList& names) {
+        return std::count_if(names.begin(), names.end(), [&](const QString& name) {
+            return pageControls.contains(name) || name.startsWith(QLatin1String("fileset-"));
+        });
+    };
+    const auto missingFromTree = [&] {
+        const QStringList names = treeNames(*m_ui);
+        QStringList missing;
+        for (const QString& name : pageControls) {
+            if (!names.contains(name))
+                missing.append(name);
+        }
+        return missing;
+    };
+    QAccessible::setActive(true);
+    QCOMPARE(missingFromTree(), QStringList());
+
+    if (!setup.isEmpty())
+        QVERIFY(perform(*m_ui, *m_sim, setup));
+    QVERIFY(perform(*m_ui, *m_sim, open));
+    QTRY_VERIFY_WITH_TIMEOUT(treeNames(*m_ui).contains(dialogControl), 10000);
+    const QStringList whileOpen = treeNames(*m_ui);
+    QVERIFY2(pageControlsListed(whileOpen) == 0, qPrintable(whileOpen.join(u' ')));
+
+    QVERIFY(perform(*m_ui, *m_sim, close));
+    QTRY_VERIFY_WITH_TIMEOUT(!treeNames(*m_ui).contains(dialogControl), 10000);
+    // The page behind the locked-device dialog is drawn again first.
+    QTRY_COMPARE_WITH_TIMEOUT(missingFromTree(), QStringList(), 10000);
 }
 
 // A request's course renames the control that the screen reader reads (the bus announces the change;

@@ -1,6 +1,7 @@
 """What a screen reader does on the accessibility bus: find the kiosk, press a list item's Install
-through its action, and read the success message. Argument: orbid-sim's log, which must show the
-install request."""
+through its action, and read the success message; then open the invitations dialog and find
+nothing of the page behind it until the dialog is closed. Argument: orbid-sim's log, which must
+show the install request."""
 import sys
 import time
 import warnings
@@ -42,6 +43,13 @@ def first(node, role, name):
     return None
 
 
+def press(node):
+    names = [node.get_action_name(i) for i in range(node.get_n_actions())]
+    if "Press" not in names:
+        sys.exit(f"screen_reader_client: '{node.get_name()}' offers {names}, no Press")
+    node.do_action(names.index("Press"))
+
+
 def kiosk_application():
     desktop = Atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
@@ -57,10 +65,7 @@ button = wait_for("'Install' button in it", lambda: first(item, Atspi.Role.PUSH_
 if button.get_description() != "Code Editor":
     sys.exit(f"screen_reader_client: the button's description is '{button.get_description()}'")
 
-names = [button.get_action_name(i) for i in range(button.get_n_actions())]
-if "Press" not in names:
-    sys.exit(f"screen_reader_client: the button offers {names}, no Press")
-button.do_action(names.index("Press"))
+press(button)
 
 
 def install_requests():
@@ -75,3 +80,16 @@ alert = wait_for("success message on the bus",
 if install_requests() != 1:
     sys.exit(f"screen_reader_client: {install_requests()} install requests for one press")
 print(f"screen_reader_client: pressed Install of Code Editor; the bus reads '{alert.get_name()}'")
+
+# A modal dialog: the bus lists its controls and nothing of the page behind it.
+press(wait_for("'Organizations' button", lambda: first(app, Atspi.Role.PUSH_BUTTON, "Organizations")))
+dialog = wait_for("invitations dialog", lambda: first(app, Atspi.Role.DIALOG, "Organizations"))
+close = wait_for("its 'Close' button", lambda: first(dialog, Atspi.Role.PUSH_BUTTON, "Close"))
+behind = [f"{child.get_role_name()} '{child.get_name()}'" for child in descendants(app)
+          if child.get_name() in ("Search", "Code Editor", "Catalogue", "Categories")]
+if behind:
+    sys.exit(f"screen_reader_client: with the dialog open the bus still lists {behind}")
+press(close)
+wait_for("list item 'Code Editor' after the dialog closed",
+         lambda: first(app, Atspi.Role.LIST_ITEM, "Code Editor"), 15)
+print("screen_reader_client: with the invitations dialog open the page is off the bus; it is back after Close")

@@ -17,10 +17,17 @@ Item {
     property var dialogs: [] // { content, popup } per open dialog, oldest first
     property int dialogCount: 0 // dialogs.length, as a property bindings follow
 
-    StackView {
-        id: pages
+    // Screen readers list only the open dialog, as the keyboard reaches only it.
+    ModalBlockedArea {
         anchors.fill: parent
-        initialItem: host.homePage
+        blocked: host.dialogCount > 0
+        Accessible.role: Accessible.Pane // makes the area a node of the tree
+
+        StackView {
+            id: pages
+            anchors.fill: parent
+            initialItem: host.homePage
+        }
     }
 
     // Back from a pushed page: Alt+Left anywhere, Backspace where no text field takes it.
