@@ -253,12 +253,12 @@ void TestRequestProgress::outcomeWhileHidden() {
     QCoreApplication::processEvents();
 
     if (!hidden) {
+        QTRY_COMPARE(app.snackBars().text(), message);
         QVERIFY(notifications.posted.isEmpty());
-        QCOMPARE(app.snackBars().text(), message);
         QVERIFY(!app.tray().tooltip().contains(QStringLiteral("failed")));
         return;
     }
-    QCOMPARE(notifications.posted.size(), 1);
+    QTRY_COMPARE(notifications.posted.size(), 1);
     QCOMPARE(notifications.posted[0].id, -kPackage);
     QCOMPARE(notifications.posted[0].title, QStringLiteral("Screen Reader"));
     QCOMPARE(notifications.posted[0].body, message);

@@ -30,6 +30,9 @@ Item {
     Popup {
         id: bar
 
+        // The layouts' colours for success and failure.
+        readonly property color tint: host.shownError ? Theme.error : Theme.success
+
         // The window's overlay, taken from the host, which is in the window when it matters.
         parent: host.Overlay.overlay
         z: 1000
@@ -50,7 +53,7 @@ Item {
             objectName: "snackBar"
             implicitHeight: 48
             radius: 8
-            color: host.shownError ? Theme.error : Theme.success
+            color: bar.tint
         }
 
         contentItem: RowLayout {
@@ -69,7 +72,7 @@ Item {
                 text: host.shownText
                 // The bar's colours are the layouts'; the text takes whichever of white and black
                 // stands out more (at least 4.5:1, the WCAG AA level, for any colour).
-                color: Theme.textColorOn(bar.background.color)
+                color: Theme.textColorOn(bar.tint)
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize
                 wrapMode: Text.Wrap
@@ -91,7 +94,7 @@ Item {
                     Icon {
                         anchors.centerIn: parent
                         name: "close"
-                        color: Theme.textColorOn(bar.background.color)
+                        color: Theme.textColorOn(bar.tint)
                         size: 24
                     }
                 }

@@ -27,7 +27,7 @@ TextField {
     Component.onCompleted: text = field.home.searchText
 
     Shortcut {
-        sequence: StandardKey.Find
+        sequence: "Ctrl+F"
         onActivated: field.forceActiveFocus(Qt.ShortcutFocusReason)
     }
 
