@@ -41,24 +41,29 @@ Item {
         onLocked: root.locked()
     }
 
-    RowLayout {
+    // The progress row exists only while a request shows it: each of the grid's items carries this
+    // control, and most show a plain button.
+    Loader {
         id: progress
         objectName: "actionProgress"
-        visible: actionsState.controlKind === "progress"
+        active: actionsState.controlKind === "progress"
+        visible: active
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        sourceComponent: RowLayout {
+            spacing: 8
 
-        LoadingIndicator {
-            Layout.preferredWidth: 32
-            Layout.preferredHeight: 32
-            padding: 2
-        }
+            LoadingIndicator {
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                padding: 2
+            }
 
-        Text {
-            text: actionsState.text
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.textSizes.bodyMedium
-            color: Theme.colors.onSurface
+            Text {
+                text: actionsState.text
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.textSizes.bodyMedium
+                color: Theme.colors.onSurface
+            }
         }
     }
 
