@@ -6,7 +6,7 @@
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "screens/desktop_home/html_text.h"
+#include "models/utils/html_text.h"
 #include "screens/navigation_utils.h"
 
 #include <QDir>
@@ -689,9 +689,17 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
     QVERIFY2(shown > 0 && shown < 100, qPrintable(QString::number(shown)));
     saveShot(home.ui, QStringLiteral("home-10000"));
 
-    // Items scrolled out serve the rows scrolled in: each shown item, its title and its actions
-    // control belong to the fileset of its row.
+    // Items scrolled out serve the rows scrolled in: each shown item sits in the cell of its
+    // fileset's row, and its title and its actions control belong to that fileset.
     const QAbstractItemModel* shownFilesets = homeState(home.ui)->filesetsModel();
+    QHash<QString, int> rowOfName;
+    for (int row = 0; row < shownFilesets->rowCount(); ++row)
+        rowOfName.insert(QStringLiteral("fileset-%1").arg(shownFilesets->index(row, 0)
+                                                                .data(FilesetListModel::FilesetRevisionIdRole)
+                                                                .toLongLong()),
+                         row);
+    const int columns = qRound(grid->width() / grid->property("cellWidth").toReal());
+    const qreal cellHeight = grid->property("cellHeight").toReal();
     for (const qreal contentY : {2000.0, 90000.0, 700.0}) {
         grid->setProperty("contentY", contentY);
         QQuickTest::qWaitForPolish(home.ui.window());
@@ -700,9 +708,10 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
         for (const QQuickItem* child : content->childItems()) {
             if (!child->objectName().startsWith(QStringLiteral("fileset-")) || !child->isVisible())
                 continue;
-            const QModelIndex row = shownFilesets->index(child->property("index").toInt(), 0);
+            QVERIFY2(rowOfName.contains(child->objectName()), qPrintable(child->objectName()));
+            const QModelIndex row = shownFilesets->index(rowOfName.value(child->objectName()), 0);
             const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
-            QCOMPARE(child->objectName(), QStringLiteral("fileset-%1").arg(id));
+            QCOMPARE(child->y(), (row.row() / columns) * cellHeight);
             QCOMPARE(child->property("title").toString(), row.data(FilesetListModel::TitleRole).toString());
             const QString action = QStringLiteral("action-%1").arg(id);
             QVERIFY2(child->findChild<QQuickItem*>(action), qPrintable(action));

@@ -1,6 +1,7 @@
 #include "fileset_list_model.h"
 
 #include "api/fileset_status_report.h"
+#include "models/utils/html_text.h"
 
 namespace kiosk {
 
@@ -112,6 +113,14 @@ QVariant FilesetListModel::data(const QModelIndex& index, int role) const {
                                                            fileset.uninstallability()));
     case DescriptionRole:
         return fileset.description();
+    case DescriptionTextRole:
+        // Made here rather than in the grid item's bindings: an item given another row on a
+        // scroll or a search would convert it in JavaScript.
+        if (fileset.description().isEmpty())
+            return {};
+        return convertHtmlToPlainString(fileset.description()).simplified();
+    case FilesetRole:
+        return QVariant::fromValue(fileset);
     default:
         return {};
     }
@@ -131,6 +140,8 @@ QHash<int, QByteArray> FilesetListModel::roleNames() const {
         {ProblemBadgeRole, "problemBadge"},
         {ProblemTextRole, "problemText"},
         {DescriptionRole, "description"},
+        {DescriptionTextRole, "descriptionText"},
+        {FilesetRole, "fileset"},
     };
 }
 

@@ -35,6 +35,8 @@ public:
         ProblemBadgeRole,    // "information", "error" or "" (no badge)
         ProblemTextRole,     // the badge's tooltip text, or null
         DescriptionRole,
+        DescriptionTextRole, // the description as one line of plain text, or null without a description
+        FilesetRole,         // the FilesetModel itself, for the actions control
     };
 
     explicit FilesetListModel(QObject* parent = nullptr);

@@ -17,7 +17,8 @@ Rectangle {
     required property bool updateAvailable
     required property string problemBadge
     required property var problemText
-    required property string description
+    // Null without a description.
+    required property var descriptionText
     // The fileset itself, for the actions control.
     required property var fileset
 
@@ -162,12 +163,10 @@ Rectangle {
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 topPadding: 8
                 bottomPadding: 8
-                text: item.description === ""
-                      ? Texts.t.noDescription
-                      : HtmlText.toPlainString(item.description).replace(/\s+/g, " ").trim()
+                text: item.descriptionText ?? Texts.t.noDescription
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.textSizes.bodyMedium
-                color: item.description === "" ? item.secondaryColor : Theme.colors.onSurface
+                color: item.descriptionText === null ? item.secondaryColor : Theme.colors.onSurface
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -8,7 +8,7 @@ import Velbrook.Kiosk
 // Inputs:
 //   fileset           (required) a QVariant holding a kiosk::FilesetModel (list) or a
 //                     kiosk::FilesetDetailsModel (details page), e.g. a list model role that
-//                     returns QVariant::fromValue(filesetAt(row)). Assigning a new value rebuilds the
+//                     returns QVariant::fromValue(fileset). Assigning a new value rebuilds the
 //                     control: it shows the fileset's shared status again.
 //   showIcons         the download / trash-can icons on the plain buttons (default true)
 //   showSplitActions  offer the "Reinstall" / "Go to App Store" menu (default true; false on the
