@@ -5,8 +5,8 @@
 #include "common/orbid_server_api_test_access.h"
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
-#include "screens/desktop_home/desktop_home_screen_state.h"
 #include "models/utils/html_text.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
 #include "screens/navigation_utils.h"
 
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+#include <algorithm>
 
 using namespace kiosk;
 using namespace kiosk::test;
@@ -729,7 +730,25 @@ void TestHomeScreen::demoCatalogue() {
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("60"), 10000);
     QVERIFY(state->categoriesModel()->rowCount() > 1);
-    QTest::qWait(500); // icons decode off the UI thread
+    // An icon given as bytes (the first such row is on the first screen) is drawn from them,
+    // decoded off the UI thread.
+    const QAbstractItemModel* shown = state->filesetsModel();
+    int row = 0;
+    while (row < shown->rowCount() && shown->index(row, 0).data(FilesetListModel::IconSourceRole).isNull())
+        ++row;
+    QVERIFY(row < 8);
+    QQuickItem* withIcon = home.ui.find(QStringLiteral("fileset-%1").arg(
+        shown->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toLongLong()));
+    QVERIFY(withIcon);
+    const auto drawnFromBytes = [withIcon] {
+        const QList<QQuickItem*> items = withIcon->findChildren<QQuickItem*>();
+        return std::any_of(items.begin(), items.end(), [](const QQuickItem* image) {
+            return image->isVisible() && image->property("status").toInt() == 1 /* Image.Ready */ &&
+                   image->property("source").toUrl().toString().startsWith(QStringLiteral("image://filesetIcon/"),
+                                                                            Qt::CaseInsensitive); // a host is lower-cased
+        });
+    };
+    QTRY_VERIFY(drawnFromBytes());
     saveShot(home.ui, QStringLiteral("demo"));
     home.ui.window()->resize(1920, 1080);
     root->setSize(QSizeF(1920, 1080));

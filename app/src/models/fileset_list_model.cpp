@@ -1,7 +1,10 @@
 #include "fileset_list_model.h"
 
 #include "api/fileset_status_report.h"
+#include "models/utils/fileset_icon_store.h"
 #include "models/utils/html_text.h"
+
+#include <QUrl>
 
 namespace kiosk {
 
@@ -100,6 +103,12 @@ QVariant FilesetListModel::data(const QModelIndex& index, int role) const {
         return optionalVariant(fileset.iconUrl());
     case IconDataRole:
         return optionalVariant(fileset.iconData());
+    case IconSourceRole:
+        // An address rather than the bytes: QML would copy them into a JavaScript buffer for
+        // every item given this row.
+        if (!fileset.iconData() || fileset.iconData()->isEmpty())
+            return {};
+        return QUrl(FilesetIconStore::shared().sourceFor(*fileset.iconData()));
     case RebootModeRole:
         return fileset.rebootMode() ? QVariant(static_cast<int>(*fileset.rebootMode())) : QVariant();
     case UpdateAvailableRole:
@@ -135,6 +144,7 @@ QHash<int, QByteArray> FilesetListModel::roleNames() const {
         {StatusRole, "status"},
         {IconUrlRole, "iconUrl"},
         {IconDataRole, "iconData"},
+        {IconSourceRole, "iconSource"},
         {RebootModeRole, "rebootMode"},
         {UpdateAvailableRole, "updateAvailable"},
         {ProblemBadgeRole, "problemBadge"},

@@ -30,6 +30,7 @@ public:
         StatusRole,          // FilesetStatus as int
         IconUrlRole,         // the icon's web address, or null
         IconDataRole,        // the decoded icon bytes, or null
+        IconSourceRole,      // the icon bytes' image address (see FilesetIconStore), or null
         RebootModeRole,      // FilesetRebootMode as int, or null
         UpdateAvailableRole, // an update that is not installed: the update badge and border
         ProblemBadgeRole,    // "information", "error" or "" (no badge)

@@ -12,7 +12,7 @@ Rectangle {
     required property string title
     required property var categoryName
     required property var iconUrl
-    required property var iconData
+    required property var iconSource
     required property var rebootMode
     required property bool updateAvailable
     required property string problemBadge
@@ -75,7 +75,7 @@ Rectangle {
                 size: 54
                 placeholderAsset: "assets/images/app_icon.jpg"
                 imageUrl: item.iconUrl
-                imageBytes: item.iconData
+                imageSource: item.iconSource
             }
 
             ColumnLayout {
