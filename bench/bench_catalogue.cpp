@@ -1,14 +1,17 @@
 // Catalogue costs, each beside its baseline:
 //   BM_BuildFilesetModels/<size> vs BM_DecodeControllerState/<size> (bench_protocol.cpp)
-//                                                                     (budget: at most 0.5x)
-//   BM_FilterFilesets/wide vs BM_TitleScan/wide                       (budget: at most 1.5x)
+//   BM_FilterFilesets/wide vs BM_TitleScan/wide
+// (budgets in budgets.txt)
 #include "api/desktop/orbid_server_api.h"
 #include "bench_catalogues.h"
 #include "models/fileset_model.h"
+#include "models/fileset_list_model.h"
+#include "utils/search_and_filter/fileset_filter_proxy_model.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
+#include <array>
 
 using namespace kiosk;
 using namespace kiosk::bench;
@@ -37,28 +40,39 @@ void BM_BuildFilesetModels(benchmark::State& state, Catalogue catalogue) {
     state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);
 }
 
-const QString kSearchText = QStringLiteral("sYnC 1");
+// Two searches in turn, so that every pass changes what is shown.
+const std::array kSearchTexts = {QStringLiteral("sYnC 1"), QStringLiteral("sYnC 2")};
 
+// A new search text through the home screen's filter model, which re-checks every row.
 void BM_FilterFilesets(benchmark::State& state, Catalogue catalogue) {
-    const QList<FilesetModel> filesets = filesetsList(handledSession(catalogue));
+    FilesetListModel list;
+    list.setFilesets(filesetsList(handledSession(catalogue)));
     SearchAndFilter filters;
-    filters.searchFilter().set(kSearchText);
     filters.statusFilter().set(FilterStatus::notInstalled);
+    FilesetFilterProxyModel shown(filters);
+    shown.setSourceModel(&list);
+    std::size_t next = 0;
     for (auto _ : state) {
-        const QList<FilesetModel> shown = getFilteredFilesets(filesets, filters, nullptr);
-        benchmark::DoNotOptimize(shown.size());
+        filters.searchFilter().set(kSearchTexts[next]);
+        next = (next + 1) % kSearchTexts.size();
+        benchmark::DoNotOptimize(shown.rowCount());
     }
-    state.SetItemsProcessed(state.iterations() * filesets.size());
+    state.SetItemsProcessed(state.iterations() * list.rowCount());
 }
 
+// The least a search must do: each title, lower-cased once as the models keep it, searched for the
+// lower-cased text.
 void BM_TitleScan(benchmark::State& state, Catalogue catalogue) {
     QStringList titles;
     for (const FilesetModel& fileset : filesetsList(handledSession(catalogue)))
-        titles << fileset.title();
+        titles << fileset.lowerCaseTitle();
+    std::size_t next = 0;
     for (auto _ : state) {
+        const QString search = kSearchTexts[next].toLower();
+        next = (next + 1) % kSearchTexts.size();
         qsizetype found = 0;
         for (const QString& title : titles)
-            found += title.contains(kSearchText, Qt::CaseInsensitive);
+            found += title.contains(search);
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(state.iterations() * titles.size());

@@ -1,20 +1,17 @@
-// Frames of the home screen while its fileset grid scrolls, drawn offscreen by the software
-// renderer with the whole frame around it, against a catalogue daemon (orbid-sim):
-//   BM_GridScroll/wide (10,000 filesets) vs BM_GridScroll/empty (no filesets, same window)
+// Frames of the home screen while its fileset grid scrolls, drawn offscreen with the whole window
+// around it, against a window of the same size whose grid of the same geometry holds plain
+// rectangles:
+//   BM_GridScroll/wide (10,000 filesets) vs BM_GridScrollBaseline   (p95_ms, budgets.txt)
 // Each iteration moves the grid by one wheel step and draws one frame; the counters give the median,
 // the 95th percentile and the worst frame in milliseconds.
-#include "bench_catalogues.h"
-#include "common/sim_process.h"
-#include "common/ui_fixture.h"
+#include "bench_app_window.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QQuickWindow>
 #include <benchmark/benchmark.h>
-#include <algorithm>
 #include <vector>
 
 using namespace kiosk;
@@ -23,65 +20,101 @@ using namespace kiosk::bench;
 namespace {
 
 constexpr qreal kWheelStep = 40;
+constexpr int kFrames = 500;
 
-// The catalogue file orbid-sim serves: 10,000 generated filesets, or none.
-QString catalogueFile(const QTemporaryDir& directory, bool wide) {
-    const QString file = directory.filePath(QStringLiteral("catalogue.json"));
-    QStringList arguments{QStringLiteral("--generate"), wide ? QStringLiteral("10000") : QStringLiteral("0"),
-                          QStringLiteral("--no-icons"), QStringLiteral("--output"), file};
-    if (QProcess::execute(qEnvironmentVariable("KIOSK_BIN_DIR") + QStringLiteral("/orbid-sim"), arguments) != 0)
-        return {};
-    return file;
-}
-
-void BM_GridScroll(benchmark::State& state, bool wide) {
-    ensureApplication();
-    QTemporaryDir directory;
-    const QString catalogue = catalogueFile(directory, wide);
-    if (catalogue.isEmpty()) {
-        state.SkipWithError("orbid-sim could not generate the catalogue");
-        return;
-    }
-    test::SimProcess sim(test::UiFixture::simArguments(catalogue));
-    test::UiFixture ui(&sim);
-    if (!ui.waitForState() || !ui.loadApp()) {
-        state.SkipWithError("the home screen did not load");
-        return;
-    }
-    const QString expectedCount = wide ? QStringLiteral("10000") : QStringLiteral("0");
-    const bool loaded = QTest::qWaitFor([&ui, &expectedCount] {
-        const QQuickItem* count = ui.find(QStringLiteral("itemsCount"));
-        return count && count->property("text").toString() == expectedCount;
-    }, 60000);
-    QQuickItem* grid = ui.find(QStringLiteral("filesetGrid"));
-    if (!loaded || !grid) {
-        state.SkipWithError("the catalogue did not load");
-        return;
-    }
-    ui.grab(); // the first frame builds the scene
-
+// Scrolls by one wheel step per iteration (back to the top at the end) and times each frame.
+template <typename DrawFrame> void scroll(benchmark::State& state, QQuickItem& flickable, DrawFrame drawFrame) {
     std::vector<double> frames;
     qreal contentY = 0;
     for (auto _ : state) {
         contentY += kWheelStep;
-        const qreal end = grid->property("contentHeight").toReal() - grid->height();
-        if (contentY > end)
+        if (contentY > flickable.property("contentHeight").toReal() - flickable.height())
             contentY = 0;
         QElapsedTimer timer;
         timer.start();
-        grid->setProperty("contentY", contentY);
-        benchmark::DoNotOptimize(ui.grab());
+        flickable.setProperty("contentY", contentY);
+        benchmark::DoNotOptimize(drawFrame());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         frames.push_back(seconds * 1e3);
     }
-    std::ranges::sort(frames);
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
-    state.counters["worst_ms"] = frames.back();
+    reportFrameTimes(state, std::move(frames));
+}
+
+void BM_GridScroll(benchmark::State& state, Catalogue catalogue) {
+    AppWindow app(catalogue);
+    if (app.error()) {
+        state.SkipWithError(app.error());
+        return;
+    }
+    scroll(state, app.grid(), [&app] { return app.frame(); });
+}
+
+// The grid's place and cells in the kiosk's window, read off the window itself.
+struct GridGeometry {
+    QRectF rect;
+    qreal cellWidth = 0;
+    qreal cellHeight = 0;
+};
+
+GridGeometry appGridGeometry() {
+    AppWindow app(Catalogue::typical);
+    if (app.error())
+        return {};
+    QQuickItem& grid = app.grid();
+    return {grid.mapRectToScene(QRectF(0, 0, grid.width(), grid.height())),
+            grid.property("cellWidth").toReal(), grid.property("cellHeight").toReal()};
+}
+
+// The least any window must do to scroll the same grid: a view of the same size and cells, its
+// delegates reused, each a bordered rectangle.
+void BM_GridScrollBaseline(benchmark::State& state) {
+    ensureApplication();
+    const GridGeometry geometry = appGridGeometry();
+    if (geometry.rect.isEmpty()) {
+        state.SkipWithError("the kiosk's grid could not be measured");
+        return;
+    }
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral(R"(
+import QtQuick
+GridView {
+    x: %1; y: %2; width: %3; height: %4
+    cellWidth: %5; cellHeight: %6
+    clip: true
+    reuseItems: true
+    model: %7
+    delegate: Rectangle {
+        width: GridView.view.cellWidth - 16
+        height: GridView.view.cellHeight - 16
+        radius: 8
+        border.width: 1
+        border.color: "#d0d0d0"
+    }
+}
+)")
+                          .arg(geometry.rect.x()).arg(geometry.rect.y())
+                          .arg(geometry.rect.width()).arg(geometry.rect.height())
+                          .arg(geometry.cellWidth).arg(geometry.cellHeight)
+                          .arg(optionsFor(Catalogue::wide).filesetCount)
+                          .toUtf8(),
+                      QUrl());
+    QQuickWindow window;
+    window.resize(test::UiFixture::kWindowSize);
+    std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem*>(component.create()));
+    if (!grid) {
+        state.SkipWithError(qPrintable(component.errorString()));
+        return;
+    }
+    grid->setParentItem(window.contentItem());
+    window.show();
+    window.grabWindow(); // the first frame builds the scene
+    scroll(state, *grid, [&window] { return window.grabWindow(); });
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_GridScroll, wide, true)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GridScroll, empty, false)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GridScroll, wide, Catalogue::wide)
+    ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrollBaseline)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,14 +1,17 @@
-// The home screen's reload after a daemon report: from the session's handled controller state to
-// the screen's list model and category tree updated (no rendering), beside decoding the same
-// catalogue:
-//   BM_HomeReload/<size> vs BM_DecodeControllerState/<size> (bench_protocol.cpp)  (budget: at most 1x)
+// The home screen in the kiosk's whole window, drawn offscreen, against a catalogue daemon
+// (orbid-sim); each case ends with the next frame drawn, since the grid's items are made and laid
+// out for it. Budgets in budgets.txt:
+//   BM_SearchKeystroke/<size>: a new applied search text, through the screen's filter model and grid,
+//                              vs BM_FrameOnly/<size> (a frame of the same window, nothing changed)
+//   BM_HomeReload/<size>: the reload after a daemon report vs BM_DecodeControllerState/<size>
 #include "api/desktop/orbid_server_api.h"
-#include "bench_catalogues.h"
+#include "bench_app_window.h"
 #include "models/fileset_catalogue.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
+#include <array>
 
 using namespace kiosk;
 using namespace kiosk::bench;
@@ -23,19 +26,58 @@ QCoro::Task<> reload(OrbidServerApi& api, DesktopHomeScreenState& home) {
 }
 
 void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
-    OrbidServerApi& api = handledSession(catalogue);
-    DesktopHomeScreenState home;
-    QCoro::waitFor(reload(api, home)); // the first load decodes the icons
+    AppWindow app(catalogue);
+    if (app.error()) {
+        state.SkipWithError(app.error());
+        return;
+    }
     for (auto _ : state) {
-        QCoro::waitFor(reload(api, home));
-        benchmark::DoNotOptimize(home.filteredCount());
-        benchmark::DoNotOptimize(home.categoriesModel()->rowCount());
+        QCoro::waitFor(reload(app.api(), app.home()));
+        benchmark::DoNotOptimize(app.frame());
     }
     state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);
 }
 
+// A word typed and erased again, one applied text per iteration: the grid narrows, widens, and
+// comes back to the whole catalogue.
+const std::array kSearchTexts = {QStringLiteral("s"),   QStringLiteral("sy"), QStringLiteral("syn"),
+                                 QStringLiteral("sync"), QStringLiteral("syn"), QStringLiteral("sy"),
+                                 QStringLiteral("s"),   QString()};
+
+void BM_SearchKeystroke(benchmark::State& state, Catalogue catalogue) {
+    AppWindow app(catalogue);
+    if (app.error()) {
+        state.SkipWithError(app.error());
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        app.home().setSearchText(kSearchTexts[next]);
+        next = (next + 1) % kSearchTexts.size();
+        benchmark::DoNotOptimize(app.frame());
+    }
+}
+
+void BM_FrameOnly(benchmark::State& state, Catalogue catalogue) {
+    AppWindow app(catalogue);
+    if (app.error()) {
+        state.SkipWithError(app.error());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(app.frame());
+}
+
+// Each case starts a window against its own simulator: fixed iteration counts keep it to one start.
+constexpr int kReloads = 10;
+constexpr int kFrames = 48; // six times the typed word and back
+
 } // namespace
 
-BENCHMARK_CAPTURE(BM_HomeReload, typical, Catalogue::typical)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomeReload, large, Catalogue::large)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomeReload, wide, Catalogue::wide)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomeReload, typical, Catalogue::typical)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomeReload, large, Catalogue::large)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomeReload, wide, Catalogue::wide)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, typical, Catalogue::typical)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameOnly, typical, Catalogue::typical)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, wide, Catalogue::wide)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameOnly, wide, Catalogue::wide)->Iterations(kFrames)->Unit(benchmark::kMillisecond);

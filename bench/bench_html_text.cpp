@@ -1,7 +1,7 @@
 // Fileset descriptions turned into plain text for the list, on the UI thread:
-//   BM_HtmlToPlainText/ampersands vs BM_HtmlToPlainText/text  (budget: at most 4x)
+//   BM_HtmlToPlainText/ampersands vs BM_HtmlToPlainText/text  (budget in budgets.txt)
 // A run of '&' without ';' must cost no more than plain text of the same length per character.
-#include "screens/desktop_home/html_text.h"
+#include "models/utils/html_text.h"
 
 #include <benchmark/benchmark.h>
 

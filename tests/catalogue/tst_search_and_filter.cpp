@@ -294,6 +294,10 @@ void TestSearchAndFilter::proxyFollowsFiltersAndStatus() {
     shown.setSourceModel(&list);
     shown.setCategories(&catalogue.categories);
     QCOMPARE(idsOf(shown), (QList<qint64>{1, 2, 3, 4, 5}));
+    // A view keeps its items across filter changes: rows leave and come, the model is never reset
+    // nor laid out anew.
+    const ModelMirror view(shown);
+    QSignalSpy layouts(&shown, &QAbstractItemModel::layoutChanged);
 
     filters.searchFilter().set(QStringLiteral("OFFICE"));
     QCOMPARE(idsOf(shown), (QList<qint64>{1, 3}));
@@ -309,6 +313,9 @@ void TestSearchAndFilter::proxyFollowsFiltersAndStatus() {
     filters.searchFilter().reset();
     filters.statusFilter().set(FilterStatus::installed);
     QCOMPARE(idsOf(shown), (QList<qint64>{1, 5}));
+    QCOMPARE(view.rows, ModelMirror(shown).rows);
+    QCOMPARE(view.resets, 0);
+    QCOMPARE(layouts.count(), 0);
 }
 
 void TestSearchAndFilter::listModelRoles() {

@@ -1,11 +1,15 @@
 #include "common/sim_process.h"
 
 #include <QRegularExpression>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace kiosk::test {
 
 SimProcess::SimProcess(const QStringList& extraArguments) {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // A test or benchmark that crashes takes its simulator with it instead of leaving it running.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(qEnvironmentVariable("KIOSK_BIN_DIR") + QStringLiteral("/orbid-sim"),
                     QStringList{"--port", "0", "--control-port", "0", "--http-port", "0"} + extraArguments);
     static const QRegularExpression listening(QStringLiteral(

@@ -143,7 +143,7 @@ void UiFixture::setUp(LocalNotificationsService* notifications) {
                                                    std::move(factories));
     m_registry->installInto(*m_engine);
     m_registry->openUrlService(); // made now so that tests can read it before any screen asks
-    m_window->resize(1280, 682);
+    m_window->resize(kWindowSize);
     m_window->show();
 }
 

@@ -24,6 +24,7 @@
 #include "services/registry/service_registry.h"
 
 #include <QPointF>
+#include <QSize>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -74,6 +75,9 @@ public:
 
 class UiFixture {
 public:
+    // The window's size: a laptop screen less the panels.
+    static constexpr QSize kWindowSize{1280, 682};
+
     // With a simulator, the session connects to it; the test CA becomes trusted so web requests
     // reach the simulator's HTTPS interface. Desktop notifications go to `notifications` when
     // given (a real service), otherwise to the recording one.

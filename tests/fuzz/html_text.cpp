@@ -2,7 +2,7 @@
 // Any text must convert, and text without markup or references must come back as it was.
 
 #include "fuzz_support.h"
-#include "screens/desktop_home/html_text.h"
+#include "models/utils/html_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kiosk::fuzz::logEverything();

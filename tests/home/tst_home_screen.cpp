@@ -6,8 +6,8 @@
 #include "common/fake_server_api.h"
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
+#include "models/utils/html_text.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
-#include "screens/desktop_home/html_text.h"
 #include "widgets/navigation_utils.h"
 
 #include <QDir>
@@ -814,9 +814,17 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
     QVERIFY2(shown > 0 && shown < 100, qPrintable(QString::number(shown)));
     saveShot(home.ui, QStringLiteral("home-10000"));
 
-    // Items scrolled out serve the rows scrolled in: each shown item, its title and its actions
-    // control belong to the fileset of its row.
+    // Items scrolled out serve the rows scrolled in: each shown item sits in the cell of its
+    // fileset's row, and its title and its actions control belong to that fileset.
     const QAbstractItemModel* shownFilesets = homeState(home.ui)->filesetsModel();
+    QHash<QString, int> rowOfName;
+    for (int row = 0; row < shownFilesets->rowCount(); ++row)
+        rowOfName.insert(QStringLiteral("fileset-%1").arg(shownFilesets->index(row, 0)
+                                                                .data(FilesetListModel::FilesetRevisionIdRole)
+                                                                .toLongLong()),
+                         row);
+    const int columns = qRound(grid->width() / grid->property("cellWidth").toReal());
+    const qreal cellHeight = grid->property("cellHeight").toReal();
     for (const qreal contentY : {2000.0, 90000.0, 700.0}) {
         grid->setProperty("contentY", contentY);
         QQuickTest::qWaitForPolish(home.ui.window());
@@ -825,9 +833,10 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
         for (const QQuickItem* child : content->childItems()) {
             if (!child->objectName().startsWith(QStringLiteral("fileset-")) || !child->isVisible())
                 continue;
-            const QModelIndex row = shownFilesets->index(child->property("index").toInt(), 0);
+            QVERIFY2(rowOfName.contains(child->objectName()), qPrintable(child->objectName()));
+            const QModelIndex row = shownFilesets->index(rowOfName.value(child->objectName()), 0);
             const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
-            QCOMPARE(child->objectName(), QStringLiteral("fileset-%1").arg(id));
+            QCOMPARE(child->y(), (row.row() / columns) * cellHeight);
             QCOMPARE(child->property("title").toString(), row.data(FilesetListModel::TitleRole).toString());
             const QString action = QStringLiteral("action-%1").arg(id);
             QVERIFY2(child->findChild<QQuickItem*>(action), qPrintable(action));
@@ -845,7 +854,25 @@ void TestHomeScreen::demoCatalogue() {
     DesktopHomeScreenState* state = homeState(home.ui);
     QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("60"), 10000);
     QVERIFY(state->categoriesModel()->rowCount() > 1);
-    QTest::qWait(500); // icons decode off the UI thread
+    // An icon given as bytes (the first such row is on the first screen) is drawn from them,
+    // decoded off the UI thread.
+    const QAbstractItemModel* shown = state->filesetsModel();
+    int row = 0;
+    while (row < shown->rowCount() && shown->index(row, 0).data(FilesetListModel::IconSourceRole).isNull())
+        ++row;
+    QVERIFY(row < 8);
+    QQuickItem* withIcon = home.ui.find(QStringLiteral("fileset-%1").arg(
+        shown->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toLongLong()));
+    QVERIFY(withIcon);
+    const auto drawnFromBytes = [withIcon] {
+        const QList<QQuickItem*> items = withIcon->findChildren<QQuickItem*>();
+        return std::any_of(items.begin(), items.end(), [](const QQuickItem* image) {
+            return image->isVisible() && image->property("status").toInt() == 1 /* Image.Ready */ &&
+                   image->property("source").toUrl().toString().startsWith(QStringLiteral("image://filesetIcon/"),
+                                                                            Qt::CaseInsensitive); // a host is lower-cased
+        });
+    };
+    QTRY_VERIFY(drawnFromBytes());
     saveShot(home.ui, QStringLiteral("demo"));
     home.ui.window()->resize(1920, 1080);
     root->setSize(QSizeF(1920, 1080));

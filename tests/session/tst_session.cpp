@@ -94,6 +94,7 @@ private slots:
     void reconnectPauseAfterAConnectionWithoutAFrame();
 
     void failedWriteRunsNoFollowUp();
+    void sendOutlivingTheSessionFailsWithoutTouchingIt();
     void responsesFindTheirCallers();
 
     void unknownAndLateResponsesAreDiscarded();
@@ -535,6 +536,33 @@ void TestSession::failedWriteRunsNoFollowUp() {
     // The request never reached the daemon: the fileset was never marked as requested.
     QVERIFY2(!statuses.contains(FilesetStatus::pendingInstallation), qPrintable(toString(statuses.value(0))));
     QCOMPARE(toString(status.status()), toString(FilesetStatus::notInstalled));
+}
+
+void TestSession::sendOutlivingTheSessionFailsWithoutTouchingIt() {
+    auto f = std::make_unique<Fixture>(OrbidSessionTiming{10s, 300ms});
+    QVERIFY(f->start());
+    QVERIFY(f->sendStateAndWait(stateJson(true, {filesetJson(1, "NOT_INSTALLED")})));
+    f->daemon.stopReading();
+
+    // A request too large to leave the kiosk while the daemon reads nothing: its send waits in the
+    // connection's writer, which the session's end leaves to be deleted later.
+    QString failure;
+    bool done = false;
+    [](OrbidServerApi& api, QString& failure, bool& done) -> QCoro::Task<> {
+        try {
+            co_await api.getUserNotifications(QString(24 * 1024 * 1024, u'x'));
+        } catch (const KioskException& error) {
+            failure = error.toString();
+        }
+        done = true;
+    }(*f->api, failure, done);
+    QTest::qWait(200);
+    QVERIFY(!done);
+    f.reset();
+
+    // The failed send must neither go on into the gone session's pending requests nor pass as sent.
+    QTRY_VERIFY(done);
+    QVERIFY2(failure.contains(QStringLiteral("The session ended")), qPrintable(failure));
 }
 
 void TestSession::responsesFindTheirCallers() {

@@ -1,6 +1,10 @@
 #include "fileset_list_model.h"
 
 #include "models/fileset_status_report.h"
+#include "models/utils/fileset_icon_store.h"
+#include "models/utils/html_text.h"
+
+#include <QUrl>
 
 namespace kiosk {
 
@@ -101,6 +105,12 @@ QVariant FilesetListModel::data(const QModelIndex& index, int role) const {
         return optionalVariant(fileset.iconUrl());
     case IconDataRole:
         return optionalVariant(fileset.iconData());
+    case IconSourceRole:
+        // An address rather than the bytes: QML would copy them into a JavaScript buffer for
+        // every item given this row.
+        if (!fileset.iconData() || fileset.iconData()->isEmpty())
+            return {};
+        return QUrl(FilesetIconStore::shared().sourceFor(*fileset.iconData()));
     case RebootModeRole:
         return fileset.rebootMode() ? QVariant(static_cast<int>(*fileset.rebootMode())) : QVariant();
     case UpdateAvailableRole:
@@ -114,6 +124,14 @@ QVariant FilesetListModel::data(const QModelIndex& index, int role) const {
                                                            fileset.uninstallability()));
     case DescriptionRole:
         return fileset.description();
+    case DescriptionTextRole:
+        // Made here rather than in the grid item's bindings: an item given another row on a
+        // scroll or a search would convert it in JavaScript.
+        if (fileset.description().isEmpty())
+            return {};
+        return convertHtmlToPlainString(fileset.description()).simplified();
+    case FilesetRole:
+        return QVariant::fromValue(fileset);
     default:
         return {};
     }
@@ -128,11 +146,14 @@ QHash<int, QByteArray> FilesetListModel::roleNames() const {
         {StatusRole, "status"},
         {IconUrlRole, "iconUrl"},
         {IconDataRole, "iconData"},
+        {IconSourceRole, "iconSource"},
         {RebootModeRole, "rebootMode"},
         {UpdateAvailableRole, "updateAvailable"},
         {ProblemBadgeRole, "problemBadge"},
         {ProblemTextRole, "problemText"},
         {DescriptionRole, "description"},
+        {DescriptionTextRole, "descriptionText"},
+        {FilesetRole, "fileset"},
     };
 }
 

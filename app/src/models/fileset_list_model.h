@@ -30,11 +30,14 @@ public:
         StatusRole,          // FilesetStatus as int
         IconUrlRole,         // the icon's web address, or null
         IconDataRole,        // the decoded icon bytes, or null
+        IconSourceRole,      // the icon bytes' image address (see FilesetIconStore), or null
         RebootModeRole,      // FilesetRebootMode as int, or null
         UpdateAvailableRole, // an update that is not installed: the update badge and border
         ProblemBadgeRole,    // "information", "error" or "" (no badge)
         ProblemTextRole,     // the badge's tooltip text, or null
         DescriptionRole,
+        DescriptionTextRole, // the description as one line of plain text, or null without a description
+        FilesetRole,         // the FilesetModel itself, for the actions control
     };
 
     explicit FilesetListModel(QObject* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "screens/qml_engine_setup.h"
 
+#include "screens/desktop_home/fileset_icon_images.h"
 #include "themes/qml/theme_object.h"
 #include "widgets/icon_image_provider.h"
 
@@ -20,6 +21,7 @@ void setUpQmlEngine(QQmlEngine& engine) {
     Q_UNUSED(styled)
     loadBundledFonts();
     engine.addImageProvider(QLatin1String(IconImageProvider::kProviderId), new IconImageProvider);
+    engine.addImageProvider(QLatin1String(FilesetIconStore::kProviderName), new FilesetIconProvider);
 }
 
 } // namespace kiosk

@@ -9,7 +9,7 @@ Item {
 
     default property Item child: null
     property string message: ""
-    readonly property bool tooltipShown: tip.visible
+    readonly property bool tooltipShown: tip.item !== null && tip.item.visible
 
     implicitWidth: child ? child.implicitWidth : 0
     implicitHeight: child ? child.implicitHeight : 0
@@ -23,9 +23,15 @@ Item {
 
     HoverHandler { id: hover }
 
-    KioskToolTip {
+    // Made only while the pointer is over the child: the grid's items carry several badges each,
+    // and a tooltip built for every one of them made scrolling stutter.
+    Loader {
         id: tip
-        text: wrapper.message
-        visible: hover.hovered && wrapper.message.length > 0
+        active: hover.hovered && wrapper.message.length > 0
+        sourceComponent: KioskToolTip {
+            parent: wrapper
+            text: wrapper.message
+            visible: true
+        }
     }
 }

@@ -410,13 +410,20 @@ QCoro::Task<> OrbidServerApi::_sendMessage(MsgWrapper message, std::function<voi
         m_log.e(QStringLiteral("Cannot send message to orbid as it is not connected"));
         co_return;
     }
+    // The send may finish after the session is gone (its connection's socket is deleted later):
+    // then nothing of the session may be touched, and the caller must not go on to wait for an answer.
+    const QPointer<OrbidServerApi> self(this);
+    const PrefixLogger log = m_log;
+    bool sent = true;
     try {
         co_await m_connection->writer->send(message);
     } catch (const FrameWriteException& error) {
-        m_log.e(QStringLiteral("Failed to write message to orbid"), error);
-        co_return;
+        log.e(QStringLiteral("Failed to write message to orbid"), error);
+        sent = false;
     }
-    if (followUp)
+    if (!self)
+        throw ServerApiException(QStringLiteral("The session ended"));
+    if (sent && followUp)
         followUp();
 }
 

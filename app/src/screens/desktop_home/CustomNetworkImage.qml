@@ -1,19 +1,19 @@
 import QtQuick
 import Velbrook.Kiosk
 
-// A fileset's icon, size × size: decoded bytes first, then a web address (faded in over the
-// placeholder), otherwise the generic fileset icon.
+// A fileset's icon, size × size: its bytes' image address first, then a web address (faded in over
+// the placeholder), otherwise the generic fileset icon.
 Item {
     id: icon
 
     property string placeholderAsset: "assets/images/app_icon.jpg"
     property var imageUrl: null
-    property var imageBytes: null
+    // The address of the icon's bytes (FilesetIcons), or null.
+    property var imageSource: null
     property real size: 54
 
-    readonly property bool hasBytes: imageBytes !== null && imageBytes !== undefined && imageBytes.byteLength > 0
+    readonly property bool hasBytes: !!imageSource
     readonly property bool hasWebUrl: !hasBytes && typeof imageUrl === "string" && /^https?:\/\//.test(imageUrl)
-    readonly property url bytesSource: hasBytes ? FilesetIcons.sourceFor(imageBytes) : ""
 
     width: size
     height: size
@@ -35,7 +35,7 @@ Item {
         visible: false
         asynchronous: true
         sourceSize: shown.sourceSize
-        source: icon.bytesSource
+        source: icon.hasBytes ? icon.imageSource : ""
         onStatusChanged: if (status === Image.Ready) shown.source = source
     }
 

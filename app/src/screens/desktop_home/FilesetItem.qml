@@ -13,12 +13,13 @@ Rectangle {
     required property string title
     required property var categoryName
     required property var iconUrl
-    required property var iconData
+    required property var iconSource
     required property var rebootMode
     required property bool updateAvailable
     required property string problemBadge
     required property var problemText
-    required property string description
+    // Null without a description.
+    required property var descriptionText
     // The fileset itself, for the actions control.
     required property var fileset
     // The grid's keyboard position is on this card (its ring shows while the grid has the focus).
@@ -92,7 +93,7 @@ Rectangle {
                 size: 54
                 placeholderAsset: "assets/images/app_icon.jpg"
                 imageUrl: item.iconUrl
-                imageBytes: item.iconData
+                imageSource: item.iconSource
             }
 
             ColumnLayout {
@@ -187,12 +188,10 @@ Rectangle {
                 Accessible.name: text
                 topPadding: 8
                 bottomPadding: 8
-                text: item.description === ""
-                      ? Texts.noDescription
-                      : HtmlText.toPlainString(item.description).replace(/\s+/g, " ").trim()
+                text: item.descriptionText ?? Texts.noDescription
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize
-                color: item.description === "" ? item.secondaryColor : Theme.onSurface
+                color: item.descriptionText === null ? item.secondaryColor : Theme.onSurface
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

@@ -55,9 +55,9 @@ Item {
         cellWidth: Math.floor((list.gridWidth + list.spacing) / list.columns)
         cellHeight: list.itemHeight + list.spacing
 
+        // The items take their fileset from a role rather than by their index: an index shifts
+        // whenever rows above leave or come, and the actions control would be rebuilt for it.
         delegate: FilesetItem {
-            required property int index
-            fileset: list.home.filesetAt(index)
             current: GridView.isCurrentItem
             keyboardCurrent: GridView.isCurrentItem && grid.activeFocus
             width: grid.cellWidth - list.spacing

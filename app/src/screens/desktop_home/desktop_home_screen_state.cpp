@@ -345,13 +345,6 @@ void DesktopHomeScreenState::updateHorizontalScrollOffset(qreal maxScrollExtent)
     emit sidebarScrollWidthChanged();
 }
 
-QVariant DesktopHomeScreenState::filesetAt(int row) const {
-    const QModelIndex source = m_shownFilesets.mapToSource(m_shownFilesets.index(row, 0));
-    if (!source.isValid())
-        return {};
-    return QVariant::fromValue(m_filesetList.filesetAt(source.row()));
-}
-
 void DesktopHomeScreenState::pushDetailPage(qint64 filesetRevisionId) {
     runLogged(HomeScreenUtils::pushDetailPage(this, filesetRevisionId), m_log);
 }

@@ -138,9 +138,6 @@ public:
     Q_INVOKABLE void syncHorizontalScrollWidth();
     Q_INVOKABLE void updateHorizontalScrollOffset(qreal maxScrollExtent);
 
-    // The fileset of a row of the filtered list, as the actions control takes it.
-    Q_INVOKABLE QVariant filesetAt(int row) const;
-
     Q_INVOKABLE void pushDetailPage(qint64 filesetRevisionId);
     Q_INVOKABLE void pushInformationScreen();
     // Also the list items' reaction to a request refused because the device is locked or missing.

@@ -43,20 +43,24 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
 
-    SplitButton {
+    // Made only for a split action: most of the grid's items show the plain button, and a split
+    // button with its menu in every item made scrolling and searching stutter.
+    Loader {
         id: splitButton
-        visible: action.split
+        active: action.split
         anchors.fill: parent
-        text: action.text
-        icon: action.icon
-        mainEnabled: action.actionEnabled
-        isSecondary: action.isSecondary
-        accessibleDescription: action.accessibleDescription
-        tabStop: action.tabStop
-        backtabTarget: action.backtabTarget
-        actions: action.split ? action.splitActions : []
-        onMainPressed: action.activated()
-        onActionChosen: index => action.splitActionChosen(index)
+        sourceComponent: SplitButton {
+            text: action.text
+            icon: action.icon
+            mainEnabled: action.actionEnabled
+            isSecondary: action.isSecondary
+            accessibleDescription: action.accessibleDescription
+            tabStop: action.tabStop
+            backtabTarget: action.backtabTarget
+            actions: action.splitActions
+            onMainPressed: action.activated()
+            onActionChosen: index => action.splitActionChosen(index)
+        }
     }
 
     Button {

@@ -8,7 +8,7 @@ import Velbrook.Kiosk
 // Inputs:
 //   fileset           (required) a QVariant holding a kiosk::FilesetModel (list) or a
 //                     kiosk::FilesetDetailsModel (details page), e.g. a list model role that
-//                     returns QVariant::fromValue(filesetAt(row)). Assigning a new value rebuilds the
+//                     returns QVariant::fromValue(fileset). Assigning a new value rebuilds the
 //                     control: it shows the fileset's shared status again.
 //   showIcons         the download / trash-can icons on the plain buttons (default true)
 //   showSplitActions  offer the "Reinstall" / "Go to App Store" menu (default true; false on the
@@ -56,24 +56,29 @@ Item {
         onLocked: root.locked()
     }
 
-    RowLayout {
+    // The progress row exists only while a request shows it: each of the grid's items carries this
+    // control, and most show a plain button.
+    Loader {
         id: progress
         objectName: "actionProgress"
-        visible: actionsState.controlKind === "progress"
+        active: actionsState.controlKind === "progress"
+        visible: active
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        sourceComponent: RowLayout {
+            spacing: 8
 
-        LoadingIndicator {
-            Layout.preferredWidth: 32
-            Layout.preferredHeight: 32
-            padding: 2
-        }
+            LoadingIndicator {
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                padding: 2
+            }
 
-        Text {
-            text: actionsState.text
-            font.family: Theme.fontFamily
-            font.pixelSize: Theme.bodyMediumSize
-            color: Theme.onSurface
+            Text {
+                text: actionsState.text
+                font.family: Theme.fontFamily
+                font.pixelSize: Theme.bodyMediumSize
+                color: Theme.onSurface
+            }
         }
     }
 

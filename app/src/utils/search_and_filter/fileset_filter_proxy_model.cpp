@@ -19,7 +19,9 @@ void FilesetFilterProxyModel::setCategories(const FilesetCategories* categories)
 
 void FilesetFilterProxyModel::refilter() {
     m_matcher = FilesetMatcher(m_searchAndFilter, m_categories ? &*m_categories : nullptr);
-    invalidateFilter();
+    // Rows only (the list has one column): those that no longer pass leave, those that now pass
+    // come, each run announced as rows, so a view keeps its items.
+    invalidateRowsFilter();
 }
 
 bool FilesetFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {

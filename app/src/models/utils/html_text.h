@@ -3,10 +3,7 @@
 // Fileset descriptions arrive as HTML; the list shows their text only.
 //
 //   convertHtmlToPlainString("<p>Hello <b>world</b> &amp; more</p>")   // "Hello world & more"
-//   Text { text: HtmlText.toPlainString(model.description) }           // from QML
 
-#include <QObject>
-#include <QQmlEngine>
 #include <QString>
 
 namespace kiosk {
@@ -16,15 +13,5 @@ namespace kiosk {
 // for one) are not part of it. Texts on either side of a line-breaking element (a paragraph, a
 // list item, a line break) are kept apart by one space.
 QString convertHtmlToPlainString(const QString& html);
-
-class HtmlText : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QString toPlainString(const QString& html) const { return convertHtmlToPlainString(html); }
-};
 
 } // namespace kiosk
