@@ -526,9 +526,9 @@ void TestAccessibility::splitMenuHoldsTheKeyboard() {
     key(*m_ui, Qt::Key_Space);
     QTRY_COMPARE(focusName(*m_ui), QStringLiteral("splitAction-Reinstall"));
     key(*m_ui, Qt::Key_Return);
-    // Running the entry rebuilds the menu for the new status.
+    // Running the entry rebuilds the split button, menu and all, for the new status.
     QTRY_VERIFY(!menu || !menu->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(SnackBarMessenger::of(chevron).text(),
+    QTRY_COMPARE_WITH_TIMEOUT(SnackBarMessenger::of(m_ui->find(QStringLiteral("homeBody"))).text(),
                               QStringLiteral("Installation successfully requested"), 10000);
 }
 

@@ -861,9 +861,10 @@ void TestHomeScreen::demoCatalogue() {
     while (row < shown->rowCount() && shown->index(row, 0).data(FilesetListModel::IconSourceRole).isNull())
         ++row;
     QVERIFY(row < 8);
-    QQuickItem* withIcon = home.ui.find(QStringLiteral("fileset-%1").arg(
-        shown->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toLongLong()));
-    QVERIFY(withIcon);
+    const QString withIconName = QStringLiteral("fileset-%1").arg(
+        shown->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toLongLong());
+    QTRY_VERIFY(home.ui.find(withIconName));
+    QQuickItem* withIcon = home.ui.find(withIconName);
     const auto drawnFromBytes = [withIcon] {
         const QList<QQuickItem*> items = withIcon->findChildren<QQuickItem*>();
         return std::any_of(items.begin(), items.end(), [](const QQuickItem* image) {

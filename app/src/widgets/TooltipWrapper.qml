@@ -9,7 +9,7 @@ Item {
 
     default property Item child: null
     property string message: ""
-    readonly property bool tooltipShown: tip.item !== null && tip.item.visible
+    readonly property bool tooltipShown: tip.status === Loader.Ready
 
     implicitWidth: child ? child.implicitWidth : 0
     implicitHeight: child ? child.implicitHeight : 0
