@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
 #include <QtQuickTest/quicktest.h>
@@ -23,8 +24,19 @@ constexpr auto kFailingOutcome = "APP_STORE_NOT_ENOUGH_LICENSES";
 // Long enough for the page and popup transitions and for icons decoded off the first frame.
 constexpr std::chrono::milliseconds kSettleTime{700};
 
+// A view keeps the delegate of a row that left it for a while, outside its content and not drawn
+// but still "visible": such an item is none of the window's.
+bool leftItsView(const QQuickItem* item) {
+    const QQuickItem* content = item->parentItem();
+    const QQuickItem* view = content ? content->parentItem() : nullptr;
+    if (!view || !view->inherits("QQuickFlickable") || view->property("contentItem").value<QQuickItem*>() != content)
+        return false;
+    return !QRectF(0, 0, content->width(), content->height()).intersects(
+        QRectF(item->x(), item->y(), item->width(), item->height()));
+}
+
 QQuickItem* findVisible(QQuickItem* item, const QString& objectName) {
-    if (!item || !item->isVisible())
+    if (!item || !item->isVisible() || leftItsView(item))
         return nullptr;
     if (item->objectName() == objectName)
         return item;
@@ -144,10 +156,10 @@ void Tour::installToFailure() {
     waitFor(QStringLiteral("the search to find %1").arg(item),
             [&] { return textOf(QStringLiteral("itemsCount")) == QLatin1String("1") && find(item); });
 
-    // A store app offers "Go to App Store" beside "Install": the main half of a split button.
+    // A store app offers "Go to App Store" beside "Install": the main half of a split button,
+    // which the item makes once it knows the fileset's actions.
     QQuickItem* actions = waitForItem(QStringLiteral("action-") + QLatin1String(kFailingId));
-    QQuickItem* install = find(QStringLiteral("splitButtonMain"), actions);
-    click(install ? install : waitForItem(QStringLiteral("filesetActionButton"), actions));
+    click(waitForItem(QStringLiteral("splitButtonMain"), actions));
     QQuickItem* dialog = waitForItem(QStringLiteral("installationFailedModal"));
     // The dialog's popup fades in around it.
     waitFor(QStringLiteral("the failure dialog to open"),
@@ -188,8 +200,12 @@ QString Tour::textOf(const QString& objectName, QQuickItem* under) const {
 }
 
 void Tour::click(QQuickItem* item) {
-    // Views lay out new delegates in their next polish; until then an item's place is stale.
+    // Views lay out new delegates in their next polish, and move the ones that stay (rows that
+    // leave a filtered grid) in the frame after; until then an item's place is stale.
     QQuickTest::qWaitForPolish(&m_window);
+    QSignalSpy drawn(&m_window, &QQuickWindow::frameSwapped);
+    m_window.update();
+    drawn.wait(1000);
     const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseClick(&m_window, Qt::LeftButton, {}, centre);
 }
