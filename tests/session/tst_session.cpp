@@ -96,6 +96,7 @@ private slots:
     void failedWriteRunsNoFollowUp();
     void sendOutlivingTheSessionFailsWithoutTouchingIt();
     void responsesFindTheirCallers();
+    void notificationRequestWithoutTheDaemonFailsAtOnce();
 
     void unknownAndLateResponsesAreDiscarded();
 
@@ -563,6 +564,23 @@ void TestSession::sendOutlivingTheSessionFailsWithoutTouchingIt() {
     // The failed send must neither go on into the gone session's pending requests nor pass as sent.
     QTRY_VERIFY(done);
     QVERIFY2(failure.contains(QStringLiteral("The session ended")), qPrintable(failure));
+}
+
+void TestSession::notificationRequestWithoutTheDaemonFailsAtOnce() {
+    // An answer time limit far beyond the test's waits: only an immediate failure passes.
+    Fixture f(OrbidSessionTiming{50ms, 60s});
+    QString failure;
+    bool done = false;
+    [](OrbidServerApi& api, QString& failure, bool& done) -> QCoro::Task<> {
+        try {
+            co_await api.getUserNotifications(QStringLiteral("ada"));
+        } catch (const ServerApiException& error) {
+            failure = error.toString();
+        }
+        done = true;
+    }(*f.api, failure, done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 2000);
+    QVERIFY2(failure.contains(QStringLiteral("Not connected to orbid")), qPrintable(failure));
 }
 
 void TestSession::responsesFindTheirCallers() {

@@ -480,6 +480,10 @@ QCoro::Task<> OrbidServerApi::verifyDevice() {
 QCoro::Task<GetUserNotificationsResponse> OrbidServerApi::getUserNotifications(QString username) {
     m_log.v(
         [&] { return QStringLiteral("Requesting available user notifications for %1...").arg(username); });
+    // Without the daemon nothing is sent, so no answer can come: waiting out the answer time
+    // limit would only hold up the refresh that the connection queues when it comes back.
+    if (!m_socketConnected)
+        throw ServerApiException(QStringLiteral("Not connected to orbid"));
     const qint64 requestId = m_pendingRequests.newRequest();
     MsgWrapper message;
     message.msgType = MsgType::getUserNotificationsReq;
