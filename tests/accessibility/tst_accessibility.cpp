@@ -9,7 +9,6 @@
 #include "widgets/snack_bar.h"
 
 #include <QAccessible>
-#include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,13 +55,6 @@ namespace {
 
 QString fixture(const QString& name) {
     return qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tests/home/") + name;
-}
-
-// Saves the window beside the test executable (build/bin/shots), for looking at the focus ring.
-void saveShot(UiFixture& ui, const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/shots");
-    QDir().mkpath(dir);
-    ui.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // The first item of that name at or below root; only among visible ones when asked (the menus of
@@ -351,7 +343,7 @@ void TestAccessibility::tabFollowsTheReadingOrder() {
     QCOMPARE(order, expected);
     // Shift+Tab walks back.
     key(*m_ui, Qt::Key_Backtab);
-    saveShot(*m_ui, QStringLiteral("focus-ring-card-action"));
+    m_ui->saveScreenshot(QStringLiteral("focus-ring-card-action"));
     key(*m_ui, Qt::Key_Backtab);
     QCOMPARE(focusName(*m_ui), QStringLiteral("fileset-3003"));
     key(*m_ui, Qt::Key_Backtab);
@@ -392,7 +384,7 @@ void TestAccessibility::gridKeysOpenTheDetailsAndBackComesBack() {
     QQuickItem* current = grid->property("currentItem").value<QQuickItem*>();
     QVERIFY(current && findUnder(current, QStringLiteral("filesetFocusRing"))->isVisible());
     if (index == 1)
-        saveShot(*m_ui, QStringLiteral("focus-ring-card"));
+        m_ui->saveScreenshot(QStringLiteral("focus-ring-card"));
     const QString expectedTitle = current->property("title").toString();
     QVERIFY(!expectedTitle.isEmpty());
     QCOMPARE(state->filesetsModel()->data(state->filesetsModel()->index(index, 0), FilesetListModel::TitleRole)
@@ -424,7 +416,7 @@ void TestAccessibility::treeKeys() {
                  QStringLiteral("Expanded"));
     key(*m_ui, Qt::Key_Down);
     QVERIFY(findUnder(m_ui->find(QStringLiteral("category-notes")), QStringLiteral("categoryFocusRing"))->isVisible());
-    saveShot(*m_ui, QStringLiteral("focus-ring-tree"));
+    m_ui->saveScreenshot(QStringLiteral("focus-ring-tree"));
     key(*m_ui, Qt::Key_Up);
     key(*m_ui, Qt::Key_Left);
     QTRY_COMPARE(tree->rowCount(), 3);
@@ -439,7 +431,7 @@ void TestAccessibility::treeKeys() {
 
 void TestAccessibility::ctrlFFocusesTheSearch() {
     QVERIFY(tabTo(*m_ui, QStringLiteral("deviceInfoEntry")));
-    saveShot(*m_ui, QStringLiteral("focus-ring-home"));
+    m_ui->saveScreenshot(QStringLiteral("focus-ring-home"));
     key(*m_ui, Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(focusName(*m_ui), QStringLiteral("searchField"));
 }
@@ -486,7 +478,7 @@ void TestAccessibility::dialogsHoldTheKeyboard() {
     QTRY_VERIFY(isInside(m_ui->window()->activeFocusItem(), dialogItem));
     QCOMPARE(focusName(*m_ui), firstFocus);
     if (dialog == QLatin1String("confirmUninstallDialog"))
-        saveShot(*m_ui, QStringLiteral("focus-ring-dialog"));
+        m_ui->saveScreenshot(QStringLiteral("focus-ring-dialog"));
 
     for (int i = 0; i < 8; ++i) {
         key(*m_ui, i % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
@@ -515,7 +507,7 @@ void TestAccessibility::splitMenuHoldsTheKeyboard() {
     QPointer<QQuickItem> menu;
     QTRY_VERIFY((menu = findVisible(*m_ui, QStringLiteral("splitAction-Reinstall"))));
     QTRY_COMPARE(focusName(*m_ui), QStringLiteral("splitAction-Reinstall"));
-    saveShot(*m_ui, QStringLiteral("focus-ring-split-menu"));
+    m_ui->saveScreenshot(QStringLiteral("focus-ring-split-menu"));
     key(*m_ui, Qt::Key_Tab);
     key(*m_ui, Qt::Key_Down);
     QCOMPARE(focusName(*m_ui), QStringLiteral("splitAction-Reinstall"));
