@@ -60,6 +60,37 @@ bool readMember(simdjson::simdjson_result<simdjson::ondemand::field> result, std
     return true;
 }
 
+// Walks an object's members once: the member named `specialKey` goes to `special` (the first one
+// only: with duplicate keys the first counts, as in the ordinary decode), every other member is
+// copied as it stands into `rest`, an object of its own. False when a member cannot be read or
+// `special` refuses its value.
+template <typename Special>
+bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey, std::string& rest,
+                  Special&& special) {
+    rest = "{";
+    bool specialMet = false;
+    for (auto member : object) {
+        std::string_view key;
+        simdjson::ondemand::value value;
+        if (!readMember(member, key, value))
+            return false;
+        if (key == specialKey) {
+            if (specialMet)
+                continue;
+            specialMet = true;
+            if (!special(value))
+                return false;
+            continue;
+        }
+        std::string_view raw;
+        if (!rawJson(value, raw))
+            return false;
+        appendMember(rest, key, raw);
+    }
+    rest += '}';
+    return true;
+}
+
 } // namespace
 
 MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
@@ -80,38 +111,20 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
         document.get_object().get(root) != simdjson::SUCCESS)
         return std::nullopt;
 
-    // The message but its state, for the ordinary decode. With duplicate keys the first one counts,
-    // as in the ordinary decode.
-    std::string rest = "{";
+    // The message but its state, for the ordinary decode.
+    std::string rest;
     std::optional<ControllerState> state;
-    bool stateMet = false;
-    for (auto member : root) {
-        std::string_view key;
-        simdjson::ondemand::value value;
-        if (!readMember(member, key, value))
-            return std::nullopt;
-        if (key == "controllerState") {
-            if (stateMet)
-                continue;
-            stateMet = true;
-            simdjson::ondemand::object stateObject;
-            if (value.get_object().get(stateObject) != simdjson::SUCCESS)
-                return std::nullopt; // null or another type: nothing for this path
-            state = decodeState(stateObject);
-            if (!state)
-                return std::nullopt;
-            continue;
-        }
-        std::string_view raw;
-        if (!rawJson(value, raw))
-            return std::nullopt;
-        appendMember(rest, key, raw);
-    }
+    const bool split = splitMembers(root, "controllerState", rest, [&](simdjson::ondemand::value value) {
+        simdjson::ondemand::object stateObject;
+        if (value.get_object().get(stateObject) != simdjson::SUCCESS)
+            return false; // null or another type: nothing for this path
+        state = decodeState(stateObject);
+        return state.has_value();
+    });
     // Only the end of the document may follow the message.
     const char* next = nullptr;
-    if (!state || document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
+    if (!split || !state || document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
         return std::nullopt;
-    rest += '}';
     std::optional<MsgWrapper> message = decodeWhole<MsgWrapper>(rest);
     if (!message)
         return std::nullopt;
@@ -123,34 +136,19 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
 }
 
 std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondemand::object object) {
-    std::string rest = "{";
+    std::string rest;
     QList<KioskFileset> filesets;
-    bool filesetsMet = false;
-    for (auto member : object) {
-        std::string_view key;
-        simdjson::ondemand::value value;
-        if (!readMember(member, key, value))
-            return std::nullopt;
-        if (key == "fileset") {
-            if (filesetsMet)
-                continue;
-            filesetsMet = true;
-            bool isNull = false;
-            if (value.is_null().get(isNull) != simdjson::SUCCESS)
-                return std::nullopt;
-            if (isNull)
-                continue; // null reads as no filesets
-            simdjson::ondemand::array array;
-            if (value.get_array().get(array) != simdjson::SUCCESS || !decodeFilesets(array, filesets))
-                return std::nullopt;
-            continue;
-        }
-        std::string_view raw;
-        if (!rawJson(value, raw))
-            return std::nullopt;
-        appendMember(rest, key, raw);
-    }
-    rest += '}';
+    const bool split = splitMembers(object, "fileset", rest, [&](simdjson::ondemand::value value) {
+        bool isNull = false;
+        if (value.is_null().get(isNull) != simdjson::SUCCESS)
+            return false;
+        if (isNull)
+            return true; // null reads as no filesets
+        simdjson::ondemand::array array;
+        return value.get_array().get(array) == simdjson::SUCCESS && decodeFilesets(array, filesets);
+    });
+    if (!split)
+        return std::nullopt;
     std::optional<ControllerState> state = decodeWhole<ControllerState>(rest);
     if (state)
         state->fileset = std::move(filesets);
