@@ -3,6 +3,8 @@
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_protocol.h"
 #include "api/desktop/orbid_server_api.h"
+#include "models/fileset_catalogue.h"
+#include "screens/desktop_home/desktop_home_screen_state.h"
 #include "session_feed.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 
@@ -101,6 +103,12 @@ void ensureApplication() {
     // Never destroyed: at exit Qt's own globals may already be gone, and a GUI application's
     // clean-up would touch them.
     new QApplication(argc, argv);
+}
+
+QCoro::Task<> reloadHome(OrbidServerApi& api, DesktopHomeScreenState& home) {
+    QList<FilesetModel> filesets = co_await api.getFilesetsList();
+    const QList<FilesetCategoryModel> categories = co_await api.getCategories();
+    home.applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, home.searchAndFilter()));
 }
 
 } // namespace kiosk::bench

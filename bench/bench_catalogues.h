@@ -7,8 +7,10 @@
 #include "catalogue_generator.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 
 namespace kiosk {
+class DesktopHomeScreenState;
 class OrbidServerApi;
 }
 
@@ -33,6 +35,10 @@ const ControllerState& decodedControllerState(Catalogue catalogue);
 // A session that has handled the catalogue's controller state, as after a daemon report; made once
 // per catalogue and kept.
 OrbidServerApi& handledSession(Catalogue catalogue);
+
+// The home screen's load, less the waits for the daemon: both lists from the session, arranged,
+// then shown.
+QCoro::Task<> reloadHome(OrbidServerApi& api, DesktopHomeScreenState& home);
 
 // QCoro's waitFor, Qt's timers and the offscreen window need the application object.
 void ensureApplication();

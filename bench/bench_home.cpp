@@ -6,7 +6,6 @@
 //   BM_HomeReload/<size>: the reload after a daemon report vs BM_DecodeControllerState/<size>
 #include "api/desktop/orbid_server_api.h"
 #include "bench_app_window.h"
-#include "models/fileset_catalogue.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
 #include <QCoro/QCoroTask>
@@ -18,13 +17,6 @@ using namespace kiosk::bench;
 
 namespace {
 
-// The screen's load, less the waits for the daemon: both lists, arranged, then shown.
-QCoro::Task<> reload(OrbidServerApi& api, DesktopHomeScreenState& home) {
-    QList<FilesetModel> filesets = co_await api.getFilesetsList();
-    const QList<FilesetCategoryModel> categories = co_await api.getCategories();
-    home.applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, home.searchAndFilter()));
-}
-
 void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
     AppWindow app(catalogue);
     if (app.error()) {
@@ -32,7 +24,7 @@ void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
         return;
     }
     for (auto _ : state) {
-        QCoro::waitFor(reload(app.api(), app.home()));
+        QCoro::waitFor(reloadHome(app.api(), app.home()));
         benchmark::DoNotOptimize(app.frame());
     }
     state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);

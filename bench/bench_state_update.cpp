@@ -9,7 +9,6 @@
 #include "api/desktop/orbid_message_decoder.h"
 #include "api/desktop/orbid_server_api.h"
 #include "bench_catalogues.h"
-#include "models/fileset_catalogue.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 #include "session_feed.h"
@@ -23,13 +22,6 @@ using namespace kiosk::bench;
 
 namespace {
 
-// The screen's load after a report, less the waits for the daemon: both lists, arranged, shown.
-QCoro::Task<> reload(OrbidServerApi& api, DesktopHomeScreenState& home) {
-    QList<FilesetModel> filesets = co_await api.getFilesetsList();
-    const QList<FilesetCategoryModel> categories = co_await api.getCategories();
-    home.applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, home.searchAndFilter()));
-}
-
 // A session and a home screen that have shown the wide catalogue, and a decoder that has decoded it.
 struct ShownCatalogue {
     explicit ShownCatalogue(StatusChange change)
@@ -38,14 +30,14 @@ struct ShownCatalogue {
         setLogLevel(10);
         SessionFeed::setSocketConnected(api, true);
         SessionFeed::handleMessage(api, decoder.decode(*messages[0]));
-        QCoro::waitFor(reload(api, home));
+        QCoro::waitFor(reloadHome(api, home));
     }
 
     // The next report's frame payload: the other one of the two messages.
     const QByteArray& nextMessage() { return *messages[++reports % 2]; }
     void update(MsgWrapper message) {
         SessionFeed::handleMessage(api, std::move(message));
-        QCoro::waitFor(reload(api, home));
+        QCoro::waitFor(reloadHome(api, home));
         benchmark::DoNotOptimize(home.filteredCount());
     }
 
