@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -126,6 +127,15 @@ QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
 }
 
 } // namespace
+
+QQuickWindow* startedKioskWindow() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
+        if (quickWindow && quickWindow->property("rootStarted").toBool())
+            return quickWindow;
+    }
+    return nullptr;
+}
 
 bool hasSilentSwitch(const QStringList& arguments) {
     return hasSwitch(arguments, "--silent", "-silent");

@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 
+class QQuickWindow;
+
 namespace kiosk {
 
 class NativeChannel;
@@ -16,5 +18,9 @@ bool hasVerifySwitch(const QStringList& arguments);
 // verification run (which ends the event loop with exit code 0 or 1) or the window start-up.
 // The channel to the host lives as long as the process; none when no host is present.
 QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel);
+
+// The kiosk's window once its root screen has been started in it; none before. For the tools and
+// tests that start the app in their own process.
+QQuickWindow* startedKioskWindow();
 
 } // namespace kiosk

@@ -3,6 +3,7 @@
 #include "common/sim_process.h"
 #include "common/test_support.h"
 #include "host_channel.h"
+#include "main_desktop.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,15 +41,6 @@ private:
         return text;
     }
 };
-
-QQuickWindow* startedKioskWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-        if (quickWindow && quickWindow->property("rootStarted").toBool())
-            return quickWindow;
-    }
-    return nullptr;
-}
 
 QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
     if (item->objectName() == objectName)

@@ -9,6 +9,7 @@
 // forward as soon as its root screen has started, as a second launch would ask it.
 
 #include "host_channel.h"
+#include "main_desktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -35,15 +36,6 @@ QQuickItem* findItem(QQuickItem* item, const QString& objectName) {
     for (QQuickItem* child : item->childItems())
         if (QQuickItem* found = findItem(child, objectName))
             return found;
-    return nullptr;
-}
-
-QQuickWindow* startedKioskWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-        if (quickWindow && quickWindow->property("rootStarted").toBool())
-            return quickWindow;
-    }
     return nullptr;
 }
 
@@ -133,7 +125,7 @@ int main(int argc, char* argv[]) {
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QQuickWindow* window = startedKioskWindow();
+        QQuickWindow* window = kiosk::startedKioskWindow();
         if (!window)
             return;
         poll.stop();

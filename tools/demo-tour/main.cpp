@@ -7,6 +7,7 @@
 // that was not met when the kiosk does not get there in time.
 
 #include "host_channel.h"
+#include "main_desktop.h"
 #include "tour.h"
 
 #include <QApplication>
@@ -17,16 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-// The kiosk's window, once its root screen has been started in it.
-QQuickWindow* startedKioskWindow() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quickWindow = qobject_cast<QQuickWindow*>(window);
-        if (quickWindow && quickWindow->property("rootStarted").toBool())
-            return quickWindow;
-    }
-    return nullptr;
-}
 
 int fail(const QString& message) {
     QTextStream(stderr) << "demo-tour: " << message << Qt::endl;
@@ -61,7 +52,7 @@ int main(int argc, char* argv[]) {
     channel.connectApp(kioskAppStart(1, arguments, channel.endpoint()));
 
     QQuickWindow* window = nullptr;
-    if (!QTest::qWaitFor([&window] { return (window = startedKioskWindow()) != nullptr; }, 20000))
+    if (!QTest::qWaitFor([&window] { return (window = kiosk::startedKioskWindow()) != nullptr; }, 20000))
         return fail(QStringLiteral("the kiosk's window did not start"));
     // What a second launch of the kiosk asks of the running one.
     channel.invokeAppMethod(QStringLiteral("showMainWindow"));
