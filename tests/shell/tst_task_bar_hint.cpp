@@ -145,6 +145,10 @@ void TestTaskBarHint::keptOutOfTaskBar() {
         case Step::show:
             windowManager.showAndFocus();
             QTRY_VERIFY(m_server.mapped(id));
+            // Qt asks for activation only once it has read the map notification itself, which can
+            // come after the server reports the window mapped; a minimise sent before that request
+            // would be undone by it.
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
             break;
         case Step::hide:
             window.hide();
