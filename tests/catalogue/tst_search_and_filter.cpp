@@ -118,6 +118,8 @@ private slots:
     void typeOptions();
 
     void proxyFollowsFiltersAndStatus();
+    void proxyAnnouncesFilterChangesByPosition_data();
+    void proxyAnnouncesFilterChangesByPosition();
     void listModelRoles();
     void reloadChangesOnlyWhatChanged_data();
     void reloadChangesOnlyWhatChanged();
@@ -316,6 +318,62 @@ void TestSearchAndFilter::proxyFollowsFiltersAndStatus() {
     QCOMPARE(view.rows, ModelMirror(shown).rows);
     QCOMPARE(view.resets, 0);
     QCOMPARE(layouts.count(), 0);
+}
+
+void TestSearchAndFilter::proxyAnnouncesFilterChangesByPosition_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QList<qint64>>("shown");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("inserted");
+    QTest::addColumn<int>("changed");
+    // Filesets 1 to 10: odd ones are "odd", 1-3 "low", 8-10 "high".
+    QTest::newRow("every other row leaves") << "" << "odd" << QList<qint64>{1, 3, 5, 7, 9} << 5 << 0 << 4;
+    QTest::newRow("back to all: one insertion") << "odd" << "" << QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+                                                 << 0 << 5 << 4;
+    QTest::newRow("a run at the start stays") << "" << "low" << QList<qint64>{1, 2, 3} << 7 << 0 << 0;
+    QTest::newRow("a run at the end stays") << "" << "high" << QList<qint64>{8, 9, 10} << 7 << 0 << 0;
+    QTest::newRow("one row leaves") << "low" << "odd low" << QList<qint64>{1, 3} << 1 << 0 << 0;
+    QTest::newRow("one row comes") << "odd low" << "low" << QList<qint64>{1, 2, 3} << 0 << 1 << 0;
+    QTest::newRow("all rows other ones") << "low" << "high" << QList<qint64>{8, 9, 10} << 0 << 0 << 3;
+    QTest::newRow("fewer, all other ones") << "odd" << "high" << QList<qint64>{8, 9, 10} << 2 << 0 << 3;
+    QTest::newRow("the same rows again") << "odd" << "odd" << QList<qint64>{1, 3, 5, 7, 9} << 0 << 0 << 0;
+}
+
+void TestSearchAndFilter::proxyAnnouncesFilterChangesByPosition() {
+    // Qt Quick's views destroy the items of rows that leave and make new ones for rows that come:
+    // the proxy keeps the positions the old and the new rows share, as changed rows.
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QList<qint64>, shown);
+    ModelFactory factory;
+    QList<FilesetModel> filesets;
+    for (int id = 1; id <= 10; ++id) {
+        QString title = QStringLiteral("Fileset %1").arg(id);
+        if (id % 2)
+            title += u" odd"_qs;
+        if (id <= 3)
+            title += u" low"_qs;
+        if (id >= 8)
+            title += u" high"_qs;
+        filesets << factory.model(makeFileset(id, title), FilesetStatus::notInstalled);
+    }
+    FilesetListModel list;
+    list.setFilesets(filesets);
+    SearchAndFilter filters;
+    FilesetFilterProxyModel proxy(filters);
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    proxy.setSourceModel(&list);
+    filters.searchFilter().set(from);
+    const ModelMirror view(proxy);
+
+    filters.searchFilter().set(to);
+    QCOMPARE(idsOf(proxy), shown);
+    QCOMPARE(view.rows, ModelMirror(proxy).rows);
+    QTEST(view.removed, "removed");
+    QTEST(view.inserted, "inserted");
+    QTEST(view.changed, "changed");
+    QCOMPARE(view.resets, 0);
 }
 
 void TestSearchAndFilter::listModelRoles() {

@@ -1,15 +1,46 @@
 #include "fileset_filter_proxy_model.h"
 
+#include <algorithm>
+
 namespace kiosk {
 
 FilesetFilterProxyModel::FilesetFilterProxyModel(SearchAndFilter& searchAndFilter, QObject* parent)
-    : QSortFilterProxyModel(parent), m_searchAndFilter(searchAndFilter), m_matcher(searchAndFilter, nullptr) {
+    : QAbstractProxyModel(parent), m_searchAndFilter(searchAndFilter), m_matcher(searchAndFilter, nullptr) {
     connect(&m_searchAndFilter, &SearchAndFilter::changed, this, [this] { refilter(); });
 }
 
 void FilesetFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel) {
-    Q_ASSERT(!sourceModel || qobject_cast<FilesetListModel*>(sourceModel));
-    QSortFilterProxyModel::setSourceModel(sourceModel);
+    auto* source = qobject_cast<FilesetListModel*>(sourceModel);
+    Q_ASSERT(!sourceModel || source);
+    if (this->sourceModel())
+        disconnect(this->sourceModel(), nullptr, this, nullptr);
+    beginResetModel();
+    QAbstractProxyModel::setSourceModel(source);
+    m_shown = matchingRows();
+    endResetModel();
+    if (!source)
+        return;
+    // The source's own steps are passed on as the same steps (a reload's rows leave and come as
+    // rows, a reset is a reset); only a change of the filters is announced position by position.
+    connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { onSourceRowsAboutToBeRemoved(first, last); });
+    connect(source, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { onSourceRowsRemoved(first, last); });
+    connect(source, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { onSourceRowsInserted(first, last); });
+    connect(source, &QAbstractItemModel::dataChanged, this, &FilesetFilterProxyModel::onSourceDataChanged);
+    // A new order of the source (the list never makes one) is passed on as a reset.
+    const auto beginReset = [this] { beginResetModel(); };
+    const auto endReset = [this] {
+        m_shown = matchingRows();
+        endResetModel();
+    };
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, beginReset);
+    connect(source, &QAbstractItemModel::modelReset, this, endReset);
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, beginReset);
+    connect(source, &QAbstractItemModel::layoutChanged, this, endReset);
+    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, beginReset);
+    connect(source, &QAbstractItemModel::rowsMoved, this, endReset);
 }
 
 void FilesetFilterProxyModel::setCategories(const FilesetCategories* categories) {
@@ -19,14 +50,149 @@ void FilesetFilterProxyModel::setCategories(const FilesetCategories* categories)
 
 void FilesetFilterProxyModel::refilter() {
     m_matcher = FilesetMatcher(m_searchAndFilter, m_categories ? &*m_categories : nullptr);
-    // Rows only (the list has one column): those that no longer pass leave, those that now pass
-    // come, each run announced as rows, so a view keeps its items.
-    invalidateRowsFilter();
+    showRows(matchingRows());
 }
 
-bool FilesetFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    const auto* source = static_cast<const FilesetListModel*>(sourceModel());
-    return m_matcher.matches(source->filesetAt(sourceRow));
+FilesetFilterProxyModel::Shown FilesetFilterProxyModel::matchingRows() const {
+    Shown shown;
+    if (!source())
+        return shown;
+    const int count = source()->rowCount();
+    for (int row = 0; row < count; ++row) {
+        const FilesetModel& fileset = source()->filesetAt(row);
+        if (m_matcher.matches(fileset)) {
+            shown.sourceRows << row;
+            shown.ids << fileset.filesetRevisionId();
+        }
+    }
+    return shown;
+}
+
+void FilesetFilterProxyModel::showRows(Shown next) {
+    const QList<qint64>& before = m_shown.ids;
+    const QList<qint64>& after = next.ids;
+    const qsizetype common = std::min(before.size(), after.size());
+    const int first = int(std::mismatch(before.begin(), before.begin() + common, after.begin()).first - before.begin());
+    qsizetype kept = 0; // rows shared at the end
+    while (kept < common - first && before.at(before.size() - 1 - kept) == after.at(after.size() - 1 - kept))
+        ++kept;
+    const int oldEnd = int(before.size() - kept);
+    const int newEnd = int(after.size() - kept);
+    const int changedEnd = std::min(oldEnd, newEnd);
+    // The surplus leaves or comes while the rows around it still show what they showed: a view
+    // compares them across the step.
+    if (newEnd < oldEnd) {
+        beginRemoveRows({}, changedEnd, oldEnd - 1);
+        m_shown.sourceRows.remove(changedEnd, oldEnd - changedEnd);
+        m_shown.ids.remove(changedEnd, oldEnd - changedEnd);
+        endRemoveRows();
+    } else if (newEnd > oldEnd) {
+        beginInsertRows({}, changedEnd, newEnd - 1);
+        m_shown.sourceRows.insert(changedEnd, newEnd - changedEnd, 0);
+        m_shown.ids.insert(changedEnd, newEnd - changedEnd, 0);
+        std::copy(next.sourceRows.begin() + changedEnd, next.sourceRows.begin() + newEnd,
+                  m_shown.sourceRows.begin() + changedEnd);
+        std::copy(next.ids.begin() + changedEnd, next.ids.begin() + newEnd, m_shown.ids.begin() + changedEnd);
+        endInsertRows();
+    }
+    // Kept rows may sit at other source rows now.
+    m_shown = std::move(next);
+    if (changedEnd > first)
+        emit dataChanged(index(first), index(changedEnd - 1));
+}
+
+void FilesetFilterProxyModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                                  const QList<int>& roles) {
+    // A new status may let a fileset through or hold it back; otherwise the shown rows in the range
+    // pass the change on.
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const bool shown = std::ranges::binary_search(m_shown.sourceRows, row);
+        if (shown != m_matcher.matches(source()->filesetAt(row))) {
+            showRows(matchingRows());
+            break;
+        }
+    }
+    const auto [from, to] = shownRange(topLeft.row(), bottomRight.row());
+    if (from < to)
+        emit dataChanged(index(from), index(to - 1), roles);
+}
+
+std::pair<int, int> FilesetFilterProxyModel::shownRange(int firstSourceRow, int lastSourceRow) const {
+    const auto rows = m_shown.sourceRows.cbegin();
+    const auto from = std::lower_bound(rows, m_shown.sourceRows.cend(), firstSourceRow);
+    const auto to = std::upper_bound(from, m_shown.sourceRows.cend(), lastSourceRow);
+    return {int(from - rows), int(to - rows)};
+}
+
+void FilesetFilterProxyModel::onSourceRowsAboutToBeRemoved(int first, int last) {
+    m_removing = shownRange(first, last);
+    if (m_removing.first < m_removing.second)
+        beginRemoveRows({}, m_removing.first, m_removing.second - 1);
+}
+
+void FilesetFilterProxyModel::onSourceRowsRemoved(int first, int last) {
+    const auto [from, to] = std::exchange(m_removing, {});
+    m_shown.sourceRows.remove(from, to - from);
+    m_shown.ids.remove(from, to - from);
+    for (qsizetype row = from; row < m_shown.sourceRows.size(); ++row)
+        m_shown.sourceRows[row] -= last - first + 1;
+    if (from < to)
+        endRemoveRows();
+}
+
+void FilesetFilterProxyModel::onSourceRowsInserted(int first, int last) {
+    const int at = shownRange(first, first).first;
+    for (qsizetype row = at; row < m_shown.sourceRows.size(); ++row)
+        m_shown.sourceRows[row] += last - first + 1;
+    Shown coming;
+    for (int row = first; row <= last; ++row) {
+        const FilesetModel& fileset = source()->filesetAt(row);
+        if (m_matcher.matches(fileset)) {
+            coming.sourceRows << row;
+            coming.ids << fileset.filesetRevisionId();
+        }
+    }
+    if (coming.sourceRows.isEmpty())
+        return;
+    beginInsertRows({}, at, at + int(coming.sourceRows.size()) - 1);
+    m_shown.sourceRows.insert(at, coming.sourceRows.size(), 0);
+    m_shown.ids.insert(at, coming.ids.size(), 0);
+    std::ranges::copy(coming.sourceRows, m_shown.sourceRows.begin() + at);
+    std::ranges::copy(coming.ids, m_shown.ids.begin() + at);
+    endInsertRows();
+}
+
+QModelIndex FilesetFilterProxyModel::index(int row, int column, const QModelIndex& parent) const {
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex FilesetFilterProxyModel::parent(const QModelIndex&) const {
+    return {};
+}
+
+int FilesetFilterProxyModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_shown.sourceRows.size());
+}
+
+int FilesetFilterProxyModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 1;
+}
+
+bool FilesetFilterProxyModel::hasChildren(const QModelIndex& parent) const {
+    return rowCount(parent) > 0;
+}
+
+QModelIndex FilesetFilterProxyModel::mapToSource(const QModelIndex& proxyIndex) const {
+    if (!source() || !proxyIndex.isValid() || proxyIndex.model() != this)
+        return {};
+    return source()->index(m_shown.sourceRows.at(proxyIndex.row()));
+}
+
+QModelIndex FilesetFilterProxyModel::mapFromSource(const QModelIndex& sourceIndex) const {
+    if (!sourceIndex.isValid() || sourceIndex.model() != sourceModel())
+        return {};
+    const auto [from, to] = shownRange(sourceIndex.row(), sourceIndex.row());
+    return from < to ? index(from, 0) : QModelIndex();
 }
 
 } // namespace kiosk

@@ -5,16 +5,24 @@
 //   FilesetFilterProxyModel shown(searchAndFilter);  // follows every change of the filters
 //   shown.setSourceModel(&filesetListModel);
 //   shown.setCategories(&catalogue.categories);      // after each reload (null: no tree)
+//
+// A change of the shown rows is announced position by position, for the view's sake: the rows that
+// the old and the new list share at their start and at their end stay; in between, the positions
+// both lists have are changed rows and only the surplus is removed or inserted. A view then gives
+// its items new data instead of destroying the items of the rows that left (which Qt Quick's views
+// do not reuse) and making new ones, and a search that returns to the whole catalogue is one
+// insertion rather than one per gap. A single row leaving or coming is still that row.
 
 #include "models/fileset_list_model.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
 #include <optional>
+#include <utility>
 
 namespace kiosk {
 
-class FilesetFilterProxyModel : public QSortFilterProxyModel {
+class FilesetFilterProxyModel : public QAbstractProxyModel {
     Q_OBJECT
 public:
     // searchAndFilter must outlive the proxy.
@@ -24,15 +32,39 @@ public:
     void setSourceModel(QAbstractItemModel* sourceModel) override;
     void setCategories(const FilesetCategories* categories);
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 
 private:
+    // The source's rows that pass, and their filesets' ids, in the source's order.
+    struct Shown {
+        QList<int> sourceRows;
+        QList<qint64> ids;
+    };
+
+    const FilesetListModel* source() const { return static_cast<const FilesetListModel*>(sourceModel()); }
     void refilter();
+    Shown matchingRows() const;
+    // Announces the step from the shown rows to `next` (see the header comment).
+    void showRows(Shown next);
+    // Positions [first, end) of the shown rows that show the source's rows first to last.
+    std::pair<int, int> shownRange(int firstSourceRow, int lastSourceRow) const;
+    void onSourceRowsAboutToBeRemoved(int first, int last);
+    void onSourceRowsRemoved(int first, int last);
+    void onSourceRowsInserted(int first, int last);
+    void onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
 
     SearchAndFilter& m_searchAndFilter;
     std::optional<FilesetCategories> m_categories;
     FilesetMatcher m_matcher;
+    Shown m_shown;
+    // The shown positions of the source rows being removed.
+    std::pair<int, int> m_removing;
 };
 
 } // namespace kiosk
