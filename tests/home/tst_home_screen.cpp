@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QAbstractItemModelTester>
 #include <QAbstractProxyModel>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -56,6 +57,7 @@ private slots:
     void vppCheckAtStart_data();
     void vppCheckAtStart();
     void largeCatalogueCreatesOnlyVisibleItems();
+    void narrowedGridKeepsNoItemOutsideItsRows();
     void demoCatalogue();
 
 private:
@@ -843,6 +845,53 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
             ++checked;
         }
         QVERIFY(checked > 0);
+    }
+}
+
+// Every item the grid keeps visible shows one of its rows, in that row's cell: none is left behind
+// when a search narrows the grid (a window's item search, the tour's and a screen reader's would
+// take it for a shown card).
+void TestHomeScreen::narrowedGridKeepsNoItemOutsideItsRows() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    const QQuickItem* content = grid->property("contentItem").value<QQuickItem*>();
+    const auto shownItems = [content] {
+        QStringList names;
+        for (const QQuickItem* child : content->childItems()) {
+            if (child->objectName().startsWith(QStringLiteral("fileset-")) && child->isVisible())
+                names << child->objectName();
+        }
+        names.sort();
+        return names;
+    };
+    // The cards a screen reader is told are shown in the grid.
+    const auto accessibleCards = [grid] {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+        int cards = 0;
+        for (int child = 0; list && child < list->childCount(); ++child) {
+            const QAccessibleInterface* card = list->child(child);
+            cards += card->role() == QAccessible::ListItem && !card->state().invisible;
+        }
+        return cards;
+    };
+    const auto rowItems = [state] {
+        QStringList names;
+        const QAbstractItemModel* shown = state->filesetsModel();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            names << QStringLiteral("fileset-%1").arg(
+                shown->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toLongLong());
+        names.sort();
+        return names;
+    };
+    for (const QString& search : {u"e"_qs, u"Sketch"_qs, u"nothing matches"_qs, u"Code"_qs, QString()}) {
+        state->setSearchText(search);
+        QQuickTest::qWaitForPolish(home.ui.window());
+        QCOMPARE(shownItems(), rowItems());
+        QCOMPARE(accessibleCards(), rowItems().size());
     }
 }
 

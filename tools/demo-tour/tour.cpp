@@ -24,19 +24,8 @@ constexpr auto kFailingOutcome = "APP_STORE_NOT_ENOUGH_LICENSES";
 // Long enough for the page and popup transitions and for icons decoded off the first frame.
 constexpr std::chrono::milliseconds kSettleTime{700};
 
-// A view keeps the delegate of a row that left it for a while, outside its content and not drawn
-// but still "visible": such an item is none of the window's.
-bool leftItsView(const QQuickItem* item) {
-    const QQuickItem* content = item->parentItem();
-    const QQuickItem* view = content ? content->parentItem() : nullptr;
-    if (!view || !view->inherits("QQuickFlickable") || view->property("contentItem").value<QQuickItem*>() != content)
-        return false;
-    return !QRectF(0, 0, content->width(), content->height()).intersects(
-        QRectF(item->x(), item->y(), item->width(), item->height()));
-}
-
 QQuickItem* findVisible(QQuickItem* item, const QString& objectName) {
-    if (!item || !item->isVisible() || leftItsView(item))
+    if (!item || !item->isVisible())
         return nullptr;
     if (item->objectName() == objectName)
         return item;

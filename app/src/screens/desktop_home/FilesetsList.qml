@@ -57,7 +57,12 @@ Item {
 
         // The items take their fileset from a role rather than by their index: an index shifts
         // whenever rows above leave or come, and the actions control would be rebuilt for it.
+        // An item whose row has left waits, kept by the view for another row, without a row
+        // (index -1) and outside the content: hidden, it is no card of the window's nor of a
+        // screen reader's.
         delegate: FilesetItem {
+            required property int index
+            visible: index >= 0
             current: GridView.isCurrentItem
             keyboardCurrent: GridView.isCurrentItem && grid.activeFocus
             width: grid.cellWidth - list.spacing
