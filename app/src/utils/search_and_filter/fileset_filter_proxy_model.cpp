@@ -1,6 +1,7 @@
 #include "fileset_filter_proxy_model.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace kiosk {
 
@@ -49,16 +50,23 @@ void FilesetFilterProxyModel::setCategories(const FilesetCategories* categories)
 }
 
 void FilesetFilterProxyModel::refilter() {
-    m_matcher = FilesetMatcher(m_searchAndFilter, m_categories ? &*m_categories : nullptr);
-    showRows(matchingRows());
+    FilesetMatcher matcher(m_searchAndFilter, m_categories ? &*m_categories : nullptr);
+    // A character typed onto the search can only hold back rows that are shown: only those are
+    // checked again.
+    const bool narrower = matcher.narrows(m_matcher);
+    m_matcher = std::move(matcher);
+    showRows(narrower ? matchingRows(m_shown.sourceRows) : matchingRows());
 }
 
 FilesetFilterProxyModel::Shown FilesetFilterProxyModel::matchingRows() const {
+    QList<int> rows(source() ? source()->rowCount() : 0);
+    std::iota(rows.begin(), rows.end(), 0);
+    return matchingRows(rows);
+}
+
+FilesetFilterProxyModel::Shown FilesetFilterProxyModel::matchingRows(const QList<int>& candidates) const {
     Shown shown;
-    if (!source())
-        return shown;
-    const int count = source()->rowCount();
-    for (int row = 0; row < count; ++row) {
+    for (int row : candidates) {
         const FilesetModel& fileset = source()->filesetAt(row);
         if (m_matcher.matches(fileset)) {
             shown.sourceRows << row;

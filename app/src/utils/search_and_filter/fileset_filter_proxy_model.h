@@ -50,6 +50,8 @@ private:
     const FilesetListModel* source() const { return static_cast<const FilesetListModel*>(sourceModel()); }
     void refilter();
     Shown matchingRows() const;
+    // Those of the source's rows `candidates` (in order) that pass.
+    Shown matchingRows(const QList<int>& candidates) const;
     // Announces the step from the shown rows to `next` (see the header comment).
     void showRows(Shown next);
     // Positions [first, end) of the shown rows that show the source's rows first to last.

@@ -54,6 +54,11 @@ bool FilesetMatcher::matches(const FilesetModel& fileset) const {
     return !m_type || fileset.type() == *m_type;
 }
 
+bool FilesetMatcher::narrows(const FilesetMatcher& wider) const {
+    return m_categoryIds == wider.m_categoryIds && m_status == wider.m_status && m_type == wider.m_type &&
+           m_search.contains(wider.m_search);
+}
+
 bool filesetShouldBeDisplayed(const FilesetModel& fileset, const SearchAndFilter& searchAndFilter,
                               const FilesetCategories* categories) {
     return FilesetMatcher(searchAndFilter, categories).matches(fileset);

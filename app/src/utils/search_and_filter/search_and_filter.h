@@ -62,6 +62,9 @@ public:
     FilesetMatcher(const SearchAndFilter& searchAndFilter, const FilesetCategories* categories);
 
     bool matches(const FilesetModel& fileset) const;
+    // Whatever this matcher lets through, `wider` does too: the same filters and a search text
+    // that is part of this one's (a character typed onto the search, say).
+    bool narrows(const FilesetMatcher& wider) const;
 
 private:
     std::optional<QSet<qint64>> m_categoryIds;
