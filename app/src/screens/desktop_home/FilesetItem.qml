@@ -106,6 +106,7 @@ Rectangle {
                     objectName: "filesetTitle"
                     Layout.fillWidth: true
                     text: item.title
+                    textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     font.family: Theme.fontFamily
@@ -119,6 +120,7 @@ Rectangle {
                     Layout.fillWidth: true
                     visible: item.categoryName !== null && item.categoryName !== undefined
                     text: visible ? item.categoryName : ""
+                    textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     font.family: Theme.fontFamily
@@ -189,6 +191,7 @@ Rectangle {
                 topPadding: 8
                 bottomPadding: 8
                 text: item.descriptionText ?? Texts.noDescription
+                textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize
                 color: item.descriptionText === null ? item.secondaryColor : Theme.onSurface

@@ -9,9 +9,9 @@
 // A change of the shown rows is announced position by position, for the view's sake: the rows that
 // the old and the new list share at their start and at their end stay; in between, the positions
 // both lists have are changed rows and only the surplus is removed or inserted. A view then gives
-// its items new data instead of destroying the items of the rows that left (which Qt Quick's views
-// do not reuse) and making new ones, and a search that returns to the whole catalogue is one
-// insertion rather than one per gap. A single row leaving or coming is still that row.
+// its items new data where it would let the items of the rows that left go and make new ones for
+// the rows that came, and a search that returns to the whole catalogue is one insertion rather than
+// one per gap. A single row leaving or coming is still that row.
 
 #include "models/fileset_list_model.h"
 #include "utils/search_and_filter/search_and_filter.h"
