@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -786,9 +787,13 @@ void TestSession::destroyedWhileConnecting() {
     api->init();
     QTRY_VERIFY(!watched);
     removeLogAppender(deleter);
-    // The aborted attempt and the socket's deletion come after; neither may reach the session.
-    // Kept as a sleep: nothing outside the deleted session tells when the attempt is over.
-    QTest::qWait(200);
+    // The aborted attempt and the socket's deletion come after; neither may reach the session. A
+    // probe that connects the same way now gets its outcome after theirs (and the waits below
+    // deliver the deferred deletions).
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("localhost"), daemon.port());
+    QTRY_VERIFY(probe.state() == QAbstractSocket::ConnectedState
+                || probe.error() == QAbstractSocket::ConnectionRefusedError);
 }
 
 void TestSession::versionText_data() {

@@ -234,9 +234,7 @@ void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
                                    componentOf(ui.engine(), kDialog), false);
     QTRY_VERIFY(ui.find("testDialog") && ui.find("testDialog")->isVisible());
     QTest::mouseClick(ui.window(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(100);
     QVERIFY(!locked->popped);
-    QVERIFY(ui.find("testDialog"));
 
     const auto dismissible = pushDialog(navigator, {}, componentOf(ui.engine(), "Rectangle { objectName: \"other\"; width: 100; height: 50 }"));
     QTRY_VERIFY(ui.find("other") && ui.find("other")->isVisible());
@@ -245,6 +243,10 @@ void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
     QVERIFY(!dismissible->result.isValid());
     QCOMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")));
     QTRY_VERIFY(!ui.find("other"));
+    // The same press popped the dismissible dialog through its closing: by now it would have popped
+    // the locked one as well.
+    QVERIFY(!locked->popped);
+    QVERIFY(ui.find("testDialog"));
 }
 
 void TestAppShell::dialogButtonPopsItsOwnRouteOnly() {
