@@ -40,6 +40,7 @@ private slots:
     void overflowingTextTooltipOnlyWhenCut_data();
     void overflowingTextTooltipOnlyWhenCut();
     void tooltipWrapperShowsAboveItsChild();
+    void focusRingFollowsAControlsVisualFocus();
 
     void successSnackBarLeavesAfterThreeSeconds();
     void errorSnackBarStays();
@@ -258,6 +259,29 @@ void TestWidgets::overflowingTextTooltipOnlyWhenCut() {
         QTRY_VERIFY(ui.findObject(QStringLiteral("overflowingTextHover"))->property("hovered").toBool());
         QVERIFY(!item->property("tooltipShown").toBool());
     }
+}
+
+// On a control, the ring shows for focus by the keyboard, not by a click; on a plain item only
+// when told (and a plain parent is no error).
+void TestWidgets::focusRingFollowsAControlsVisualFocus() {
+    Ui ui;
+    QVERIFY(ui.load(R"(Item {
+        Button { objectName: "button"; text: "Go"; FocusRing { objectName: "buttonRing" } }
+        Item { y: 60; width: 40; height: 40; FocusRing { objectName: "itemRing" } }
+    })"));
+    auto* button = ui.find(QStringLiteral("button"));
+    const auto* ring = ui.find(QStringLiteral("buttonRing"));
+    QVERIFY(button && ring);
+    QVERIFY(!ring->isVisible());
+
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ring->isVisible());
+    button->setFocus(false);
+    QTRY_VERIFY(!ring->isVisible());
+    button->forceActiveFocus(Qt::MouseFocusReason);
+    QVERIFY(button->hasActiveFocus());
+    QVERIFY(!ring->isVisible());
+    QVERIFY(!ui.find(QStringLiteral("itemRing"))->isVisible());
 }
 
 void TestWidgets::tooltipWrapperShowsAboveItsChild() {
