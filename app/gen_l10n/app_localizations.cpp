@@ -33,6 +33,21 @@ QString fill(QStringView pattern, std::initializer_list<QStringView> values) {
     return result;
 }
 
+const QString& asText(const QString& value) {
+    return value;
+}
+
+QString asText(int value) {
+    return QString::number(value);
+}
+
+// A pattern waiting for its values: Fill{pattern}(title, reason).
+struct Fill {
+    QString pattern;
+
+    QString operator()(const auto&... values) const { return fill(pattern, {QStringView(asText(values))...}); }
+};
+
 } // namespace
 
 // The plain texts: each looks its English source up in the text set's catalogue.
@@ -52,81 +67,18 @@ std::span<const PlainText> plainTexts() {
     return table;
 }
 
-// Each parameterised English text is spelled out where it is used, marked for lupdate in the
-// context "Translate".
-QString Translate::appInstallationSuccessful(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 successfully installed")), {title});
-}
-QString Translate::appUpdateInstallationSuccessful(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 successfully scheduled for installation")), {title});
-}
-QString Translate::appUninstallationSuccessful(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 successfully uninstalled")), {title});
-}
-QString Translate::appInstallationFailedWithError(const QString& title, const QString& reason) const {
-    return fill(text(QT_TRANSLATE_NOOP(
-                    "Translate",
-                    "Installation of %1 failed: %2. Please try again later or contact your Administrator")),
-                {title, reason});
-}
-QString Translate::appUninstallationFailedWithError(const QString& title, const QString& reason) const {
-    return fill(text(QT_TRANSLATE_NOOP(
-                    "Translate",
-                    "Uninstallation of %1 failed: %2. Please try again later or contact your Administrator")),
-                {title, reason});
-}
-QString Translate::appInstallationFailed(const QString& title) const {
-    return fill(
-        text(QT_TRANSLATE_NOOP(
-            "Translate", "Installation of %1 failed. Please try again later or contact your Administrator")),
-        {title});
-}
-QString Translate::appUninstallationFailed(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP(
-                    "Translate",
-                    "Uninstallation of %1 failed. Please try again later or contact your Administrator")),
-                {title});
-}
-QString Translate::uninstallConfirmationTitle(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Uninstall %1")), {title});
-}
-QString Translate::uninstallConfirmationQuestion(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Are you sure you want to uninstall %1?")), {title});
-}
-// The percent sign keeps its (non-breaking) space to the number; French wants a narrow one.
-QString Translate::progressPercent(int percent) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1\u00a0%")), {QString::number(percent)});
-}
-QString Translate::requestedWithProgress(int percent) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Requested \u00b7 %1\u00a0%")), {QString::number(percent)});
-}
-QString Translate::uninstallingWithProgress(int percent) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Uninstalling \u00b7 %1\u00a0%")), {QString::number(percent)});
-}
-// Two sources instead of plural forms: the count is never 0, and all three languages say one
-// thing for 1 and another for more.
-QString Translate::installationsRunning(int count) const {
-    if (count == 1)
-        return text(QT_TRANSLATE_NOOP("Translate", "1 installation running"));
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 installations running")), {QString::number(count)});
-}
-QString Translate::updatesAvailable(int count) const {
-    if (count == 1)
-        return text(QT_TRANSLATE_NOOP("Translate", "1 update available"));
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "%1 updates available")), {QString::number(count)});
-}
-QString Translate::installationFailedFor(const QString& title) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Installation failed: %1")), {title});
-}
-QString Translate::couldNotLaunch(const QString& address) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Could not launch %1")), {address});
-}
-QString Translate::appVersion(const QString& version) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "App Version: %1")), {version});
-}
-QString Translate::buildNumber(const QString& build) const {
-    return fill(text(QT_TRANSLATE_NOOP("Translate", "Build Number: %1")), {build});
-}
+// The texts with values: each fills the values into its source's form in the text set's catalogue.
+#define KIOSK_TEXT_WITH_VALUES(name, parameters, values, source)                                             \
+    QString Translate::name parameters const {                                                               \
+        return Fill{text(source)} values;                                                                    \
+    }
+#define KIOSK_COUNT_TEXT(name, sourceForOne, sourceForMore)                                                  \
+    QString Translate::name(int count) const {                                                               \
+        return count == 1 ? text(sourceForOne) : Fill{text(sourceForMore)}(count);                           \
+    }
+#include "gen_l10n/texts_with_values.inc"
+#undef KIOSK_COUNT_TEXT
+#undef KIOSK_TEXT_WITH_VALUES
 
 CatalogueTranslate::CatalogueTranslate(QString localeName) : m_localeName(std::move(localeName)) {
     const QString file = QStringLiteral(":/i18n/kiosk_%1.qm").arg(m_localeName);

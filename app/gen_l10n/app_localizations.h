@@ -8,7 +8,7 @@
 //   snackBar(texts.appInstallationSuccessful(title));         // "<title> successfully installed"
 //
 // Every text is a member: plain texts (one line each in the table plain_texts.inc) return the text,
-// parameterised texts take their values. The English text is the source text of the Qt Linguist
+// the others (one entry each in texts_with_values.inc) take their values. The English text is the source text of the Qt Linguist
 // context "Translate"; the German and French text sets look it up in their own compiled catalogue,
 // so a text set speaks its language whatever translators the application has installed.
 
@@ -34,33 +34,12 @@ public:
 #include "gen_l10n/plain_texts.inc"
 #undef KIOSK_PLAIN_TEXT
 
-    // Announcements of finished requests
-    QString appInstallationSuccessful(const QString& title) const;
-    QString appUpdateInstallationSuccessful(const QString& title) const;
-    QString appUninstallationSuccessful(const QString& title) const;
-    QString appInstallationFailedWithError(const QString& title, const QString& reason) const;
-    QString appUninstallationFailedWithError(const QString& title, const QString& reason) const;
-
-    // Fileset actions and their confirmation
-    QString appInstallationFailed(const QString& title) const;
-    QString appUninstallationFailed(const QString& title) const;
-    QString uninstallConfirmationTitle(const QString& title) const;
-    QString uninstallConfirmationQuestion(const QString& title) const;
-
-    // Progress of a running request (percent: a whole number from 0 to 99)
-    QString progressPercent(int percent) const;
-    QString requestedWithProgress(int percent) const;
-    QString uninstallingWithProgress(int percent) const;
-
-    // Tray tooltip lines (count: at least 1)
-    QString installationsRunning(int count) const;
-    QString updatesAvailable(int count) const;
-    QString installationFailedFor(const QString& title) const;
-
-    // Links and the version lines of the information screen
-    QString couldNotLaunch(const QString& address) const;
-    QString appVersion(const QString& version) const;
-    QString buildNumber(const QString& build) const;
+    // The texts that take values, one member each.
+#define KIOSK_TEXT_WITH_VALUES(name, parameters, values, source) QString name parameters const;
+#define KIOSK_COUNT_TEXT(name, sourceForOne, sourceForMore) QString name(int count) const;
+#include "gen_l10n/texts_with_values.inc"
+#undef KIOSK_COUNT_TEXT
+#undef KIOSK_TEXT_WITH_VALUES
 
     // The same in every language
     QString information() const { return QStringLiteral("Information"); }

@@ -324,8 +324,8 @@ void TestAccessibility::pressActionsDoWhatAClickDoes() {
     QTRY_VERIFY_WITH_TIMEOUT(findVisible(*m_ui, shown), 10000);
     if (shown.startsWith(QLatin1String("highlight-")))
         QTRY_VERIFY(findVisible(*m_ui, shown)->property("color").value<QColor>().alpha() > 0);
-    // Once, not twice: one page or dialog above the home page.
-    QTest::qWait(200);
+    // Once, not twice: one page or dialog above the home page. The item shows after its opening
+    // transition; a second opening by the same press would be on the stack by then.
     QVERIFY(navigator.depth() <= 2);
 }
 
@@ -484,17 +484,23 @@ void TestAccessibility::dialogsHoldTheKeyboard() {
         key(*m_ui, i % 3 == 2 ? Qt::Key_Backtab : Qt::Key_Tab);
         QVERIFY2(isInside(m_ui->window()->activeFocusItem(), dialogItem), qPrintable(focusName(*m_ui)));
     }
+    // Typing reaches no field behind the dialog: the search field, which would have taken it at
+    // once, stays empty (a locked device shows none).
     for (char c : {'w', 'o', 'r', 'd'})
         QTest::keyClick(m_ui->window(), c);
-    QTest::qWait(400); // beyond the search's wait for the last keystroke
+    if (const QQuickItem* field = m_ui->find(QStringLiteral("searchField")))
+        QCOMPARE(field->property("text").toString(), QString());
     QCOMPARE(homeState(*m_ui)->searchText(), QString());
 
     const int depth = navigator.depth();
     key(*m_ui, Qt::Key_Escape);
-    QTest::qWait(100);
-    QCOMPARE(navigator.depth(), escapeCloses ? depth - 1 : depth);
-    if (!escapeCloses)
+    if (!escapeCloses) {
+        // A dialog that closes starts to within the key press and gives up the focus at once.
+        QVERIFY2(isInside(m_ui->window()->activeFocusItem(), dialogItem), qPrintable(focusName(*m_ui)));
+        QCOMPARE(navigator.depth(), depth);
         return;
+    }
+    QTRY_COMPARE(navigator.depth(), depth - 1);
     QTRY_VERIFY(!m_ui->find(dialog) || !m_ui->find(dialog)->isVisible());
     QTRY_COMPARE(m_ui->window()->activeFocusItem(), openerItem);
 }

@@ -26,6 +26,8 @@ public:
     void dropClient();
     // Leaves what the kiosk sends unread from now on, so its writes stall once the buffers are full.
     void stopReading();
+    // Whether bytes the kiosk sent wait unread (after stopReading).
+    bool hasUnreadBytes() const { return m_client && m_client->bytesAvailable() > 0; }
     // Closes the connection at once; with unread bytes the kiosk's side sees it reset.
     void abortClient();
 

@@ -1,6 +1,7 @@
 // One kiosk per user: the built executable launched as separate processes sharing one runtime
 // folder, each with a HOME of its own.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -166,7 +167,9 @@ void TestSingleInstance::secondLaunch() {
         QTRY_VERIFY2_WITH_TIMEOUT(first.logText().contains(windowShownLine), qPrintable(first.logText()), 10000);
     } else {
         QVERIFY2(second.logText().contains(QStringLiteral("Could not send verify command")), qPrintable(second.logText()));
-        QTest::qWait(300);
+        // The verification run ended after its time limit: a request made as it started would have
+        // reached the first instance, and its lines the pipe, long before. Read what is there.
+        QCoreApplication::processEvents();
         QVERIFY(!first.stderrLines().contains(showRequestedLine));
         QVERIFY(!first.logText().contains(showReachedAppLine));
         QVERIFY(!first.logText().contains(windowShownLine));

@@ -10,6 +10,7 @@
 #include "widgets/snack_bar.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QTest>
@@ -345,11 +346,12 @@ void TestInformationScreen::closingStopsTheRefresh() {
     start();
     QVERIFY(openInformation());
     QVERIFY(waitLoaded());
+    const QPointer<DesktopInformationState> screenState = state();
     QVERIFY(m_ui->click("informationBackButton"));
     QTRY_VERIFY(!m_ui->find("informationScreen"));
+    // The refresh timer is the state's own: it went with it, and no request came after.
     const qsizetype requests = m_api->calls(test::FakeServerApi::Operation::desktopInformation);
-    // Ten of the screen's intervals: a timer still running would have asked again by now.
-    QTest::qWait(10 * kTickMs);
+    QTRY_VERIFY(!screenState);
     QCOMPARE(m_api->calls(test::FakeServerApi::Operation::desktopInformation), requests);
 }
 

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 using namespace kiosk;
@@ -221,10 +222,11 @@ void TestVppInvitations::hiddenWindowIsCheckedOnlyAtTheStart() {
     start();
     m_ui->window()->hide();
     auto check = makeCheck(kTick);
+    QSignalSpy ticks(check->findChild<QTimer*>(), &QTimer::timeout);
     check->start();
     QTRY_COMPARE(requests(), 1);
-    // Ten of the check's periods: a hidden window that were checked would have been by now.
-    QTest::qWait(10 * kTick.count());
+    // Three of the check's periods: a hidden window that were checked would have been by the last.
+    QTRY_VERIFY(ticks.count() >= 3);
     QCOMPARE(requests(), 1);
     m_ui->window()->show();
     QTRY_VERIFY(requests() >= 2);

@@ -21,86 +21,62 @@ struct TextRow {
     std::array<QString, 3> expected; // en, de, fr
 };
 
-// The parameterised texts with values put in; the languages order the values differently.
-const TextRow kParameterisedTexts[] = {
-    {"appInstallationSuccessful",
-     [](const Translate& t) { return t.appInstallationSuccessful(u"Firefox"_s); },
-     {u"Firefox successfully installed"_s, u"Firefox wurde erfolgreich installiert"_s,
-      u"Firefox a été installé"_s}},
-    {"appUpdateInstallationSuccessful",
-     [](const Translate& t) { return t.appUpdateInstallationSuccessful(u"Firefox"_s); },
-     {u"Firefox successfully scheduled for installation"_s,
-      u"Firefox wurde erfolgreich für die Installation geplant"_s,
-      u"La mise à jour de Firefox a été programmée"_s}},
-    {"appUninstallationSuccessful",
-     [](const Translate& t) { return t.appUninstallationSuccessful(u"Firefox"_s); },
-     {u"Firefox successfully uninstalled"_s, u"Firefox erfolgreich deinstalliert"_s,
-      u"Firefox a été désinstallé"_s}},
+// The values the rows of the texts with values put in, named as the table names the parameters.
+const QString title = u"Firefox"_s;
+const QString reason = u"disk full"_s;
+const int percent = 42;
+const QString address = u"https://example.org/help"_s;
+const QString version = u"2.0.0"_s;
+const QString build = u"a1b2c3d4"_s;
+
+QStringList asTexts(const auto&... values) {
+    QStringList texts;
+    (texts << ... << QVariant(values).toString());
+    return texts;
+}
+
+// One row per text of the table (two for a count text), with the values the text puts in.
+struct TextWithValues {
+    const char* key;
+    TextOf text;
+    const char* source;
+    QStringList values;
+};
+
+const TextWithValues kTextsWithValues[] = {
+#define KIOSK_TEXT_WITH_VALUES(name, parameters, values, source)                                             \
+    {#name, [](const Translate& t) { return t.name values; }, source, asTexts values},
+#define KIOSK_COUNT_TEXT(name, sourceForOne, sourceForMore)                                                  \
+    {#name "/1", [](const Translate& t) { return t.name(1); }, sourceForOne, {}},                          \
+        {#name "/3", [](const Translate& t) { return t.name(3); }, sourceForMore, {u"3"_s}},
+#include "gen_l10n/texts_with_values.inc"
+#undef KIOSK_COUNT_TEXT
+#undef KIOSK_TEXT_WITH_VALUES
+};
+
+// What the table's rows cannot show: the values as the languages order them, with their spacing.
+const TextRow kTextsSpelledOut[] = {
     {"appInstallationFailedWithError",
      [](const Translate& t) { return t.appInstallationFailedWithError(u"Firefox"_s, u"disk full"_s); },
      {u"Installation of Firefox failed: disk full. Please try again later or contact your Administrator"_s,
       u"Firefox Installation ist fehlgeschlagen mit folgendem Fehler: disk full. Bitte versuchen Sie es zu einem späteren Zeipunkt oder kontaktieren Sie ihren Administrator"_s,
       u"L'installation de Firefox a échoué: disk full. Veuillez réessayer ou contacter votre administrateur"_s}},
-    {"appUninstallationFailedWithError",
-     [](const Translate& t) { return t.appUninstallationFailedWithError(u"Firefox"_s, u"disk full"_s); },
-     {u"Uninstallation of Firefox failed: disk full. Please try again later or contact your Administrator"_s,
-      u" Deinstallation von Firefox fehlgeschlagen: disk full. Bitte versuchen Sie es zu einem späteren Zeipunkt oder kontaktieren Sie ihren Administrator"_s,
-      u"La déinstallation de Firefox a échoué: disk full. Veuillez réessayer ou contacter votre administrateur"_s}},
+    // French leaves the title out.
     {"appInstallationFailed",
      [](const Translate& t) { return t.appInstallationFailed(u"Firefox"_s); },
      {u"Installation of Firefox failed. Please try again later or contact your Administrator"_s,
       u"Firefox Installation ist fehlgeschlagen. Bitte versuchen Sie es zu einem späteren Zeipunkt oder kontaktieren Sie ihren Administrator"_s,
       u"L'installation a échoué. Veuillez réessayer ou contacter votre administrateur"_s}},
-    {"appUninstallationFailed",
-     [](const Translate& t) { return t.appUninstallationFailed(u"Firefox"_s); },
-     {u"Uninstallation of Firefox failed. Please try again later or contact your Administrator"_s,
-      u"Deinstallation von Firefox fehlgeschlagen. Bitte versuchen Sie es zu einem späteren Zeipunkt oder kontaktieren Sie ihren Administrator"_s,
-      u"La déinstallation de Firefox a échoué. Veuillez réessayer ou contacter votre administrateur"_s}},
-    {"uninstallConfirmationTitle",
-     [](const Translate& t) { return t.uninstallConfirmationTitle(u"Firefox"_s); },
-     {u"Uninstall Firefox"_s, u"Deinstalliere Firefox"_s, u"Désinstaller Firefox"_s}},
-    {"uninstallConfirmationQuestion",
-     [](const Translate& t) { return t.uninstallConfirmationQuestion(u"Firefox"_s); },
-     {u"Are you sure you want to uninstall Firefox?"_s,
-      u"Sind Sie sicher dass Sie Firefox deinstallieren wollen?"_s,
-      u"Êtes-vous sûr de vouloir désinstaller Firefox?"_s}},
-    {"couldNotLaunch",
-     [](const Translate& t) { return t.couldNotLaunch(u"https://example.org/help"_s); },
-     {u"Could not launch https://example.org/help"_s,
-      u"Konnte nicht gestartet werden https://example.org/help"_s,
-      u"Impossible de démarrer https://example.org/help"_s}},
-    {"appVersion",
-     [](const Translate& t) { return t.appVersion(u"2.0.0"_s); },
-     {u"App Version: 2.0.0"_s, u"App Version: 2.0.0"_s, u"Version de l'application: 2.0.0"_s}},
-    {"buildNumber",
-     [](const Translate& t) { return t.buildNumber(u"a1b2c3d4"_s); },
-     {u"Build Number: a1b2c3d4"_s, u"Build Nummer: a1b2c3d4"_s, u"Révision: a1b2c3d4"_s}},
     // The percent sign keeps a non-breaking space to its number; French takes the narrow one.
-    {"progressPercent",
-     [](const Translate& t) { return t.progressPercent(42); },
-     {u"42\u00a0%"_s, u"42\u00a0%"_s, u"42\u202f%"_s}},
     {"requestedWithProgress",
      [](const Translate& t) { return t.requestedWithProgress(42); },
      {u"Requested · 42\u00a0%"_s, u"Angefragt · 42\u00a0%"_s, u"Demandé · 42\u202f%"_s}},
-    {"uninstallingWithProgress",
-     [](const Translate& t) { return t.uninstallingWithProgress(7); },
-     {u"Uninstalling · 7\u00a0%"_s, u"Deinstallation · 7\u00a0%"_s, u"Désinstallation · 7\u202f%"_s}},
     {"installationsRunning/1",
      [](const Translate& t) { return t.installationsRunning(1); },
      {u"1 installation running"_s, u"1 Installation läuft"_s, u"1 installation en cours"_s}},
-    {"installationsRunning/3",
-     [](const Translate& t) { return t.installationsRunning(3); },
-     {u"3 installations running"_s, u"3 Installationen laufen"_s, u"3 installations en cours"_s}},
-    {"updatesAvailable/1",
-     [](const Translate& t) { return t.updatesAvailable(1); },
-     {u"1 update available"_s, u"1 Update verfügbar"_s, u"1 mise à jour disponible"_s}},
     {"updatesAvailable/12",
      [](const Translate& t) { return t.updatesAvailable(12); },
      {u"12 updates available"_s, u"12 Updates verfügbar"_s, u"12 mises à jour disponibles"_s}},
-    {"installationFailedFor",
-     [](const Translate& t) { return t.installationFailedFor(u"Firefox"_s); },
-     {u"Installation failed: Firefox"_s, u"Installation fehlgeschlagen: Firefox"_s,
-      u"Échec de l'installation\u00a0: Firefox"_s}},
     // A value that looks like a placeholder is inserted as it is, not filled in again.
     {"title looking like a placeholder",
      [](const Translate& t) { return t.appInstallationFailedWithError(u"Tool %2"_s, u"%1 missing"_s); },
@@ -119,6 +95,27 @@ const TextRow kParameterisedTexts[] = {
     {"ssl", [](const Translate& t) { return t.ssl(); }, {u"SSL"_s, u"SSL"_s, u"SSL"_s}},
     {"ok", [](const Translate& t) { return t.ok(); }, {u"OK"_s, u"OK"_s, u"OK"_s}},
 };
+
+// The source with the values in for %1, %2, ...
+QString filledIn(QString pattern, const QStringList& values) {
+    for (qsizetype i = values.size(); i > 0; --i)
+        pattern.replace(u'%' + QString::number(i), values[i - 1]);
+    return pattern;
+}
+
+// The translators' form of each source of the context "Translate" in a locale (English: the source).
+QHash<QString, QString> translationsOf(const QString& locale) {
+    QHash<QString, QString> translations;
+    if (locale != u"en")
+        for (const TranslatedMessage& message : readTranslationFile(locale))
+            translations.insert(message.source, message.translation);
+    return translations;
+}
+
+QString textIn(const QHash<QString, QString>& translations, const char* source) {
+    const QString english = QString::fromUtf8(source);
+    return translations.isEmpty() ? english : translations.value(english);
+}
 
 void addTextRows(const auto& table) {
     QTest::addColumn<QString>("locale");
@@ -144,8 +141,10 @@ private slots:
 
     void plainTexts_data();
     void plainTexts();
-    void parameterisedTexts_data();
-    void parameterisedTexts();
+    void textsWithValues_data();
+    void textsWithValues();
+    void textsSpelledOut_data();
+    void textsSpelledOut();
 
     void localeTag_data();
     void localeTag();
@@ -169,14 +168,10 @@ void TestL10n::plainTexts_data() {
     QTest::addColumn<TextOf>("text");
     QTest::addColumn<QString>("expected");
     for (const QString& locale : kLocales) {
-        QHash<QString, QString> translations;
-        if (locale != u"en")
-            for (const TranslatedMessage& message : readTranslationFile(locale))
-                translations.insert(message.source, message.translation);
+        const QHash<QString, QString> translations = translationsOf(locale);
         for (const PlainText& entry : kiosk::plainTexts()) {
-            const QString source = QString::fromUtf8(entry.source);
             QTest::addRow("%s/%s", qPrintable(locale), entry.name)
-                << locale << TextOf(entry.text) << (locale == u"en" ? source : translations.value(source));
+                << locale << TextOf(entry.text) << textIn(translations, entry.source);
         }
     }
 }
@@ -192,11 +187,34 @@ void TestL10n::plainTexts() {
     QCOMPARE(text(texts), expected);
 }
 
-void TestL10n::parameterisedTexts_data() {
-    addTextRows(kParameterisedTexts);
+// Every text with values of the table in every language: the values filled into the English source
+// and into the translators' translation from each catalogue.
+void TestL10n::textsWithValues_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<TextOf>("text");
+    QTest::addColumn<QString>("expected");
+    for (const QString& locale : kLocales) {
+        const QHash<QString, QString> translations = translationsOf(locale);
+        for (const TextWithValues& entry : kTextsWithValues) {
+            QTest::addRow("%s/%s", qPrintable(locale), entry.key)
+                << locale << entry.text << filledIn(textIn(translations, entry.source), entry.values);
+        }
+    }
 }
 
-void TestL10n::parameterisedTexts() {
+void TestL10n::textsWithValues() {
+    QFETCH(QString, locale);
+    QFETCH(TextOf, text);
+    QFETCH(QString, expected);
+
+    QCOMPARE(text(kiosk::lookupTranslate(LocaleTag(locale))), expected);
+}
+
+void TestL10n::textsSpelledOut_data() {
+    addTextRows(kTextsSpelledOut);
+}
+
+void TestL10n::textsSpelledOut() {
     QFETCH(QString, locale);
     QFETCH(TextOf, text);
     QFETCH(QString, expected);

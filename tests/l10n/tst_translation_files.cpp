@@ -40,7 +40,8 @@ QSet<QString> markedSources() {
         uR"re(QT_TRANSLATE_NOOP\(\s*"Translate",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re"_s);
     static const QRegularExpression literal(uR"re("((?:[^"\\]|\\.)*)")re"_s);
     QSet<QString> sources;
-    for (const QString& name : {u"app/gen_l10n/app_localizations.cpp"_s, u"app/gen_l10n/plain_texts.inc"_s}) {
+    for (const QString& name : {u"app/gen_l10n/app_localizations.cpp"_s, u"app/gen_l10n/plain_texts.inc"_s,
+                               u"app/gen_l10n/texts_with_values.inc"_s}) {
         QFile file(qEnvironmentVariable("KIOSK_SOURCE_DIR") + u'/' + name);
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(file.fileName()));
@@ -79,15 +80,21 @@ private slots:
     void everyMarkedTextTranslatedOnce();
 };
 
-// The reader of the code finds the table's texts and the parameterised ones, so the checks below
-// compare against the whole vocabulary.
+// The reader of the code finds every text of both tables, so the checks below compare against the
+// whole vocabulary.
 void TestTranslationFiles::sourcesReadFromTheCode() {
     const QSet<QString> sources = markedSources();
     for (const PlainText& text : plainTexts())
         QVERIFY2(sources.contains(QString::fromUtf8(text.source)), text.name);
-    QVERIFY(sources.contains(u"Requested \u00b7 %1\u00a0%"_s));
-    QVERIFY(sources.contains(
-        u"Installation of %1 failed: %2. Please try again later or contact your Administrator"_s));
+    const std::pair<const char*, const char*> textsWithValues[] = {
+#define KIOSK_TEXT_WITH_VALUES(name, parameters, values, source) {#name, source},
+#define KIOSK_COUNT_TEXT(name, sourceForOne, sourceForMore) {#name, sourceForOne}, {#name, sourceForMore},
+#include "gen_l10n/texts_with_values.inc"
+#undef KIOSK_COUNT_TEXT
+#undef KIOSK_TEXT_WITH_VALUES
+    };
+    for (const auto& [name, source] : textsWithValues)
+        QVERIFY2(sources.contains(QString::fromUtf8(source)), name);
 }
 
 void TestTranslationFiles::everyMarkedTextTranslatedOnce_data() {

@@ -434,12 +434,17 @@ private slots:
     void idleFileIsClosed() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kiosk.log"));
-        RotatingFileAppender appender(path, {.idleClose = 100ms});
+        RotatingFileAppender appender(path, {.idleClose = 400ms});
+        const auto closeDueWithin = [&](std::chrono::milliseconds limit) {
+            const auto left = appender.idleCloseTimeLeft();
+            return left && *left < limit;
+        };
         appender.append(record(QStringLiteral("one")));
-        QTest::qWait(60);
+        QTRY_VERIFY(closeDueWithin(300ms));
         appender.append(record(QStringLiteral("two")));
-        QTest::qWait(60);
-        QVERIFY2(appender.isFileOpen(), "each record restarts the idle timer");
+        // Written at the end of the turn, which starts the idle period again.
+        QTRY_VERIFY2(!closeDueWithin(300ms), "each record restarts the idle timer");
+        QVERIFY(appender.isFileOpen());
         QTRY_VERIFY_WITH_TIMEOUT(!appender.isFileOpen(), 2000);
         QVERIFY(readAll(path).contains(QStringLiteral("Kiosk - two\n")));
         appender.append(record(QStringLiteral("three")));

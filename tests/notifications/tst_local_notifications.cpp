@@ -176,7 +176,10 @@ private slots:
         m_bus->dunstctl({QStringLiteral("action"), QStringLiteral("0")});
 
         QTRY_COMPARE(client.clicks, QList<NotificationResponseModel>{{id}});
-        QTest::qWait(100);
+        // The daemon's signals come in order: a second click would come before the close of the
+        // notification asked for now.
+        m_bus->dunstctl({QStringLiteral("close-all")});
+        QTRY_COMPARE(activeIds(client.service), QList<int>{});
         QCOMPARE(client.clicks.size(), 1);
     }
 
@@ -233,8 +236,12 @@ private slots:
             run(client.service.showNotification(id, QStringLiteral("A"), QStringLiteral("B"))));
 
         QCOMPARE(activeIds(client.service), QList<int>{});
-        QTest::qWait(100);
-        QCOMPARE(m_bus->displayedCount(), 0);
+        // A valid one after it: once the daemon has answered it, it holds everything sent before.
+        client.post({1});
+        const auto held = [this](const char* which) {
+            return m_bus->dunstctl({QStringLiteral("count"), QString::fromLatin1(which)}).trimmed().toInt();
+        };
+        QCOMPARE(held("displayed") + held("waiting"), 1);
     }
 
     void restartedServiceTakesItsNotificationsAlong() {

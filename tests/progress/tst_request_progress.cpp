@@ -318,8 +318,11 @@ void TestRequestProgress::outcomeThroughNotificationDaemon() {
 
     app.request([](OrbidServerApi& api) -> QCoro::Task<> { co_await api.installFileset(kPackage); }(app.ui.api()));
     QTRY_COMPARE_WITH_TIMEOUT(bus.displayedCount(), 1, 10000);
+    // The same state once more: a second notification would be posted while the kiosk takes it,
+    // before the count is asked.
+    QSignalSpy updates(&app.ui.api(), &ServerApi::onUpdate);
     QCOMPARE(app.sim.command(QStringLiteral("state")), QStringLiteral("ok"));
-    QTest::qWait(500);
+    QVERIFY(updates.wait(10000));
     QCOMPARE(bus.displayedCount(), 1);
 
     bus.dunstctl({QStringLiteral("action"), QStringLiteral("0")});

@@ -8,7 +8,6 @@
 #include "models/fileset_status.h"
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -354,8 +353,10 @@ void TestRequests::pendingRequestsPairAnswersById() {
     QCOMPARE(firstOutcome.value->text, QString::number(firstId));
     QCOMPARE(secondOutcome.value->text, QString::number(secondId));
 
-    // The time limits run out later without effect, and both requests are gone.
-    QTest::qWait(int(2 * limit.count()));
+    // The time limits run out later without effect: a request made after them times out after them.
+    auto later = pending.waitForResponse<StatusReply>(pending.newRequest());
+    QVERIFY(holds<ServerApiTimeoutException>(finish(later).error));
+    // And both requests are gone.
     QVERIFY_THROWS_EXCEPTION(RequestNotFoundException, pending.handleResponse(firstId, StatusReply{}));
     QVERIFY_THROWS_EXCEPTION(RequestNotFoundException, pending.handleResponse(secondId, StatusReply{}));
 }
@@ -1000,7 +1001,7 @@ void TestRequests::stallWatchdog() {
         QVERIFY(!tracker.requestTime());
         QVERIFY(!tracker.shownProgress());
     } else {
-        QTest::qWait(int(3 * stallLimit.count()));
+        QVERIFY2(!tracker.stallDeadline(), "no request left outstanding that could time out");
         QCOMPARE(timeouts.count(), 0);
     }
     for (const auto& r : afterLimit)
@@ -1020,24 +1021,27 @@ void TestRequests::signOfLifeRestartsTheWatchdog() {
     FilesetInstallationStatusModel tracker(stallLimit);
     QSignalSpy timeouts(&tracker, &FilesetInstallationStatusModel::timedOut);
     tracker.updateStatus(FilesetStatus::notInstalled, std::nullopt);
-    QElapsedTimer clock;
-    clock.start();
     tracker.requestInstallation();
+    QVERIFY(tracker.stallDeadline());
+    const QDeadlineTimer first = *tracker.stallDeadline();
+    const auto partOfTheLimitPassed = [&](const QDeadlineTimer& deadline) {
+        return deadline.remainingTimeAsDuration() < stallLimit - 100ms;
+    };
 
-    QTest::qWait(600);
+    QTRY_VERIFY(partOfTheLimitPassed(first));
     tracker.updateStatus(FilesetStatus::pendingInstallation, std::nullopt, 0.3); // news
-    const qint64 renewedAt = clock.elapsed();
-    QTest::qWait(200);
+    QVERIFY(tracker.stallDeadline());
+    const QDeadlineTimer renewed = *tracker.stallDeadline();
+    QVERIFY(renewed.deadlineNSecs() > first.deadlineNSecs());
+    QTRY_VERIFY(partOfTheLimitPassed(renewed));
     tracker.updateStatus(FilesetStatus::pendingInstallation, std::nullopt, 0.3); // a repeat
-    // Past the first deadline, short of the renewed one.
-    QTest::qWait(int(renewedAt + 700 - clock.elapsed()));
-    if (clock.elapsed() < renewedAt + int(stallLimit.count())) {
-        QCOMPARE(timeouts.count(), 0);
-        QCOMPARE(toString(tracker.status()), toString(FilesetStatus::pendingInstallation));
-    }
-    // The repeat did not renew it again: the timeout comes one limit after the news.
+    QVERIFY(tracker.stallDeadline());
+    QCOMPARE(tracker.stallDeadline()->deadlineNSecs(), renewed.deadlineNSecs());
+    QCOMPARE(timeouts.count(), 0);
+
+    // The timeout comes one limit after the news, not before.
     QTRY_COMPARE_WITH_TIMEOUT(timeouts.count(), 1, 5000);
-    QVERIFY(clock.elapsed() >= renewedAt + int(stallLimit.count()));
+    QVERIFY(renewed.hasExpired());
     QCOMPARE(toString(tracker.status()), toString(FilesetStatus::timeout));
 }
 
@@ -1051,8 +1055,9 @@ void TestRequests::adjusterReportsTimeouts() {
     adjuster.installationStatus(9).updateStatus(FilesetStatus::installed, std::nullopt);
 
     QTRY_COMPARE(timedOut, QList<qint64>{7});
-    QTest::qWait(150);
-    QCOMPARE(timedOut, QList<qint64>{7});
+    // Nothing else is outstanding: no other timeout can follow.
+    for (qint64 id : {7, 8, 9})
+        QVERIFY(!adjuster.installationStatus(id).stallDeadline());
 }
 
 QTEST_GUILESS_MAIN(TestRequests)

@@ -88,7 +88,8 @@ void TestHiddenKiosk::nothingWakesANeverShownKiosk() {
                              20000);
     QVERIFY(!window->isVisible());
 
-    // What start-up set going once (image fades, the first log flush) has ended by now.
+    // Kept as sleeps: the test counts what fires over a stretch of wall-clock time. What start-up
+    // set going once (image fades, the first log flush) has ended after the first.
     QTest::qWait(1000);
     auto* application = static_cast<TimerCountingApplication*>(QCoreApplication::instance());
     application->counting = true;

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -196,7 +197,10 @@ void TestSession::reconnectsUntilTheDaemonListens() {
         co_await api.waitForOrbidConnection();
         done = true;
     }(api, connectionWaitDone);
-    QTest::qWait(50);
+    // A frame other than a state, read and handled: the wait would have ended by now if it could.
+    daemon.send(R"({"msgType":"getUserNotificationsResp","getUserNotificationsResp":{"requestId":987654}})");
+    QTRY_VERIFY(log.contains(
+        QStringLiteral("[ORBID] Received getUserNotificationsResponse without a pending request, discarding")));
     QVERIFY2(!connectionWaitDone, "an open socket is not yet a handled controller state");
     daemon.send(stateJson(true, {filesetJson(1, "INSTALLED")}));
     QTRY_VERIFY(connectionWaitDone);
@@ -264,8 +268,14 @@ void TestSession::actionForUnknownFilesetFailsAndSendsNothing() {
     QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "INSTALLED")})));
     QCOMPARE(failureOf(f.api->installFileset(42)),
              QStringLiteral("ServerApiException / ServerApiException: fileset (id:42) not found"));
-    QTest::qWait(50);
-    QVERIFY(f.daemon.received().isEmpty());
+    // A request sent after it on the same connection arrives first: nothing went out before it.
+    QCoro::waitFor(f.api->installFileset(1));
+    QVERIFY(f.daemon.waitForFrames(1));
+    QCOMPARE(f.daemon.received().size(), 1);
+    const QJsonObject request = jsonOf(f.daemon.received().first());
+    QCOMPARE(request[QStringLiteral("installReq")][QStringLiteral("filesets")][0][QStringLiteral("filesetId")]
+                 .toInteger(),
+             1);
 }
 
 void TestSession::actionWhileDisconnectedIsOnlyLogged() {
@@ -487,24 +497,28 @@ void TestSession::reconnectPauseAfterAConnectionWithoutAFrame() {
     QTcpServer peer;
     QVERIFY(peer.listen(QHostAddress::LocalHost));
     int connections = 0;
+    QElapsedTimer sinceFirst;
     connect(&peer, &QTcpServer::newConnection, this, [&] {
         while (QTcpSocket* socket = peer.nextPendingConnection()) {
-            ++connections;
+            if (++connections == 1)
+                sinceFirst.start();
             socket->write(sent);
             socket->disconnectFromHost();
             connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
+    // Without a pause the connections follow each other long before a pause this long could end.
+    const auto reconnectDelay = pause ? 1s : 60s;
     MockAppConfigurationService configuration(configurationFor(peer.serverPort()));
-    OrbidServerApi api(configuration, {1s, 300ms});
+    OrbidServerApi api(configuration, {reconnectDelay, 300ms});
     api.init();
     QTRY_VERIFY(connections >= 1);
-    QTest::qWait(500);
     if (pause) {
-        QCOMPARE(connections, 1);
         QTRY_VERIFY_WITH_TIMEOUT(connections == 2, 3000); // the pause ends like after a failed connect
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY2(sinceFirst.elapsed() >= 900, qPrintable(QString::number(sinceFirst.elapsed())));
     } else {
-        QVERIFY2(connections > 2, "a connection that delivered a frame is followed by another at once");
+        QTRY_VERIFY2(connections > 2, "a connection that delivered a frame is followed by another at once");
     }
     QCoro::waitFor(api.disconnectFromOrbid());
 }
@@ -528,7 +542,7 @@ void TestSession::failedWriteRunsNoFollowUp() {
         co_await api.installFileset(1);
         done = true;
     }(*f.api, done);
-    QTest::qWait(200); // part of the frame is on its way
+    QTRY_VERIFY(f.daemon.hasUnreadBytes()); // part of the frame is on its way
     QVERIFY(!done);
     f.daemon.abortClient();
 
@@ -557,7 +571,7 @@ void TestSession::sendOutlivingTheSessionFailsWithoutTouchingIt() {
         }
         done = true;
     }(*f->api, failure, done);
-    QTest::qWait(200);
+    QTRY_VERIFY(f->daemon.hasUnreadBytes());
     QVERIFY(!done);
     f.reset();
 
@@ -691,8 +705,10 @@ void TestSession::stopEndsAnOpenConnectionAtOnce() {
     QVERIFY(f.sendStateAndWait(stateJson(true, {})));
     QCoro::waitFor(f.api->disconnectFromOrbid());
     QVERIFY(log.contains(QStringLiteral("[ORBID] Orbid socket closed, reconnecting")));
-    QTest::qWait(100);
-    QCOMPARE(log.messages().count(QStringLiteral("[ORBID] Connected to orbid")), 1);
+    // The stop waited for the connection loop's end: nothing is left that could connect again.
+    QCOMPARE(log.messages().count(
+                 QStringLiteral("[ORBID] Connecting to orbid at localhost:%1").arg(f.daemon.port())),
+             1);
     QCOMPARE(f.api->connectionStatus(), ConnectionStatus::notConnectedToORBID);
 }
 
@@ -771,8 +787,13 @@ void TestSession::destroyedWhileConnecting() {
     api->init();
     QTRY_VERIFY(!watched);
     removeLogAppender(deleter);
-    // The aborted attempt and the socket's deletion come after; neither may reach the session.
-    QTest::qWait(200);
+    // The aborted attempt and the socket's deletion come after; neither may reach the session. A
+    // probe that connects the same way now gets its outcome after theirs (and the waits below
+    // deliver the deferred deletions).
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("localhost"), daemon.port());
+    QTRY_VERIFY(probe.state() == QAbstractSocket::ConnectedState
+                || probe.error() == QAbstractSocket::ConnectionRefusedError);
 }
 
 void TestSession::versionText_data() {

@@ -1,5 +1,6 @@
-// The app shell without the screens: window size, the navigator's rules and its QML host, the
-// service registry, the theme blend, bringing the window forward and the version information.
+// The app shell without the screens: window size, the navigator's rules and its QML host (and that
+// the host draws every destination), the service registry, the theme blend, bringing the window
+// forward and the version information.
 #include "common/test_support.h"
 #include "common/ui_fixture.h"
 #include "services/window/desktop_window_manager.h"
@@ -34,6 +35,8 @@ private slots:
     void hostDrawsPagesAndDialogs();
     void pressOutsideADismissibleDialogPopsItsRoute();
     void dialogButtonPopsItsOwnRouteOnly();
+    void hostDrawsEveryDestination_data();
+    void hostDrawsEveryDestination();
 
     void registryHandsOutOneInstancePerService();
     void themeBlendsToANewBrandColour();
@@ -75,6 +78,16 @@ std::shared_ptr<PushedRoute> pushPage(Navigator& navigator, QQmlComponent* compo
     auto record = std::make_shared<PushedRoute>();
     pushPageAndRecord(navigator, component, record);
     return record;
+}
+
+// Opens a destination as the screens do: a page, or a dismissible dialog.
+QCoro::Task<> openAndRecord(Navigator& navigator, Navigator::Destination destination, bool isPage,
+                            QVariantMap properties, std::shared_ptr<PushedRoute> record) {
+    if (isPage)
+        co_await navigator.pushPage(destination, std::move(properties));
+    else
+        record->result = co_await navigator.pushDialog(destination, std::move(properties), {});
+    record->popped = true;
 }
 
 // The navigator's host above a bare home page, without the catalogue screens.
@@ -234,9 +247,7 @@ void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
                                    componentOf(ui.engine(), kDialog), false);
     QTRY_VERIFY(ui.find("testDialog") && ui.find("testDialog")->isVisible());
     QTest::mouseClick(ui.window(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::qWait(100);
     QVERIFY(!locked->popped);
-    QVERIFY(ui.find("testDialog"));
 
     const auto dismissible = pushDialog(navigator, {}, componentOf(ui.engine(), "Rectangle { objectName: \"other\"; width: 100; height: 50 }"));
     QTRY_VERIFY(ui.find("other") && ui.find("other")->isVisible());
@@ -245,6 +256,10 @@ void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
     QVERIFY(!dismissible->result.isValid());
     QCOMPARE(navigator.getCurrentRoute(), std::optional<QString>(QStringLiteral("lockedDeviceModalRoute")));
     QTRY_VERIFY(!ui.find("other"));
+    // The same press popped the dismissible dialog through its closing: by now it would have popped
+    // the locked one as well.
+    QVERIFY(!locked->popped);
+    QVERIFY(ui.find("testDialog"));
 }
 
 void TestAppShell::dialogButtonPopsItsOwnRouteOnly() {
@@ -263,6 +278,60 @@ void TestAppShell::dialogButtonPopsItsOwnRouteOnly() {
     QVERIFY(!second->popped);
     QCOMPARE(navigator.depth(), 2);
     QCOMPARE(navigator.currentContent(), ui.find("second"));
+}
+
+// Every destination the navigator knows, opened in the whole frame: the host draws it, without
+// a warning. A new destination with no Component in the host fails here, not when first opened.
+void TestAppShell::hostDrawsEveryDestination_data() {
+    QTest::addColumn<Navigator::Destination>("destination");
+    QTest::addColumn<QVariantMap>("properties");
+
+    // What the screens hand the destinations that need it.
+    const QHash<Navigator::Destination, QVariantMap> properties{
+        {Navigator::FilesetDetailsPage, {{"filesetId", 101}}},
+        {Navigator::LockedDeviceDialog, {{"isMissing", false}}},
+        {Navigator::ConfirmUninstallDialog, {{"filesetTitle", "Editor"}}},
+        {Navigator::InstallationFailedDialog,
+         {{"filesetTitle", "Editor"},
+          {"message", QVariantMap{{"title", "Installation failed"}, {"description", "Disk full"}}}}},
+        {Navigator::VppLicenseNeededDialog,
+         {{"filesetTitle", "Editor"},
+          {"message", QVariantMap{{"title", "Licence"}, {"description", "None left"}, {"note", "Ask"}}}}},
+        {Navigator::NotificationDialog, {{"title", "Maintenance"}, {"author", "IT"}, {"body", "Tonight"}}},
+    };
+    const QMetaEnum destinations = QMetaEnum::fromType<Navigator::Destination>();
+    for (int i = 0; i < destinations.keyCount(); ++i) {
+        const auto destination = Navigator::Destination(destinations.value(i));
+        QTest::newRow(destinations.key(i)) << destination << properties.value(destination);
+    }
+}
+
+void TestAppShell::hostDrawsEveryDestination() {
+    QFETCH(Navigator::Destination, destination);
+    QFETCH(QVariantMap, properties);
+    const QByteArray name = QMetaEnum::fromType<Navigator::Destination>().valueToKey(destination);
+    QVERIFY2(name.endsWith("Page") || name.endsWith("Dialog"), "a destination is named for what it is");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("navigator host draws no")));
+
+    test::FakeServerApi api;
+    api.loadCatalogue(qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tests/home/home.json"));
+    test::UiFixture ui(api);
+    QQuickItem* app = ui.loadApp();
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    QTRY_VERIFY(ui.find("homeBody"));
+    const int depth = navigator.depth();
+
+    auto record = std::make_shared<PushedRoute>();
+    openAndRecord(navigator, destination, name.endsWith("Page"), properties, record);
+    QCOMPARE(navigator.depth(), depth + 1);
+    // The host may draw it later than the push (a page loaded on demand).
+    QTRY_VERIFY2(qobject_cast<QQuickItem*>(navigator.currentContent()), "the host drew nothing for it");
+    QTRY_VERIFY(qobject_cast<QQuickItem*>(navigator.currentContent())->isVisible());
+
+    navigator.pop();
+    QTRY_VERIFY(record->popped);
+    QCOMPARE(navigator.depth(), depth);
 }
 
 void TestAppShell::registryHandsOutOneInstancePerService() {

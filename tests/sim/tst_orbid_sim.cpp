@@ -410,6 +410,8 @@ void TestOrbidSim::flapDropsRepeatedlyUntilOff() {
     QCOMPARE(sim->command(QStringLiteral("flap off")), QStringLiteral("ok"));
     KioskClient kiosk(sim->kioskPort);
     QVERIFY(!kiosk.nextOfType(QStringLiteral("security")).isEmpty());
+    // Kept as a sleep: a flap that stayed on would drop the client within its longest interval,
+    // and the simulator sends nothing that could show it stays off.
     QTest::qWait(400);
     QVERIFY(kiosk.connected());
 }

@@ -52,10 +52,10 @@ void TestUserNotificationsEndToEnd::clickedNotificationIsReadAndAcknowledged() {
     QTRY_VERIFY(app.acknowledged(81));
     QVERIFY(app.pendingIds().isEmpty());
 
-    // The daemon no longer lists it: nothing comes back on the next refresh.
+    // The daemon no longer lists it: nothing comes back on the next refresh, which would have
+    // posted it before it settled.
     app.notifications->startUpdateUserNotifications();
     QTRY_VERIFY(app.settled());
-    QTest::qWait(300);
     QCOMPARE(m_bus->displayedCount(), 0);
 }
 

@@ -486,7 +486,6 @@ void TestWebRequests::requestsWaitForTheSecurityMessage() {
     const auto information = start(fixture.api->getGeneralInformation(token));
     const auto invites = start(fixture.api->getVppInvites(token));
     const auto organization = start(fixture.api->getOrganizationInformation());
-    QTest::qWait(300);
     QVERIFY(!information->done && !invites->done && !organization->done);
 
     token->cancel();
@@ -499,7 +498,11 @@ void TestWebRequests::requestsWaitForTheSecurityMessage() {
     fixture.sendSecurity(identity(QStringLiteral("client")));
     QTRY_VERIFY_WITH_TIMEOUT(organization->done, 10000);
     QVERIFY(organization->value);
+    // Only the organisation's request reached the server, with the message's identity: one sent
+    // before the message would have arrived before it.
     QCOMPARE(fixture.requests.size(), 1);
+    QCOMPARE(fixture.requests.first().second,
+             commonName(QSslCertificate(readCertificateFile(QStringLiteral("client.pem")))));
 }
 
 void TestWebRequests::missingServerBase_data() {

@@ -40,6 +40,7 @@ private slots:
     void overflowingTextTooltipOnlyWhenCut_data();
     void overflowingTextTooltipOnlyWhenCut();
     void tooltipWrapperShowsAboveItsChild();
+    void focusRingFollowsAControlsVisualFocus();
 
     void successSnackBarLeavesAfterThreeSeconds();
     void errorSnackBarStays();
@@ -254,9 +255,33 @@ void TestWidgets::overflowingTextTooltipOnlyWhenCut() {
         QTest::mouseMove(ui.window(), QPoint(10, 10));
         QTRY_VERIFY(!item->property("tooltipShown").toBool());
     } else {
-        QTest::qWait(100);
+        // The tooltip follows the pointer's hover at once.
+        QTRY_VERIFY(ui.findObject(QStringLiteral("overflowingTextHover"))->property("hovered").toBool());
         QVERIFY(!item->property("tooltipShown").toBool());
     }
+}
+
+// On a control, the ring shows for focus by the keyboard, not by a click; on a plain item only
+// when told (and a plain parent is no error).
+void TestWidgets::focusRingFollowsAControlsVisualFocus() {
+    Ui ui;
+    QVERIFY(ui.load(R"(Item {
+        Button { objectName: "button"; text: "Go"; FocusRing { objectName: "buttonRing" } }
+        Item { y: 60; width: 40; height: 40; FocusRing { objectName: "itemRing" } }
+    })"));
+    auto* button = ui.find(QStringLiteral("button"));
+    const auto* ring = ui.find(QStringLiteral("buttonRing"));
+    QVERIFY(button && ring);
+    QVERIFY(!ring->isVisible());
+
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ring->isVisible());
+    button->setFocus(false);
+    QTRY_VERIFY(!ring->isVisible());
+    button->forceActiveFocus(Qt::MouseFocusReason);
+    QVERIFY(button->hasActiveFocus());
+    QVERIFY(!ring->isVisible());
+    QVERIFY(!ui.find(QStringLiteral("itemRing"))->isVisible());
 }
 
 void TestWidgets::tooltipWrapperShowsAboveItsChild() {
@@ -304,8 +329,8 @@ void TestWidgets::errorSnackBarStays() {
     QCOMPARE(messenger.duration(SnackBarType::error), std::chrono::milliseconds(86400s));
     messenger.setDuration(SnackBarType::success, 100ms);
     showSnackBar(root, QStringLiteral("Verification Failed"), SnackBarType::error);
-    QTest::qWait(400);
     QVERIFY(messenger.showing());
+    QVERIFY2(messenger.timeLeft() > 1h, "an error bar takes the error duration, not the success one");
     QVERIFY(ui.find(QStringLiteral("snackBar"))->isVisible());
     QCOMPARE(ui.find(QStringLiteral("snackBar"))->property("color").value<QColor>(), QColor(0xD9072B));
 
@@ -354,7 +379,7 @@ void TestWidgets::snackBarAboveAModalDialogTakesItsClose() {
     QVERIFY(root);
     QTRY_VERIFY(ui.findObject(QStringLiteral("dialog"))->property("opened").toBool());
     showSnackBar(root, QStringLiteral("Verification Failed"), SnackBarType::error);
-    QTest::qWait(300);
+    QTRY_VERIFY(ui.findObject(QStringLiteral("snackBarPopup"))->property("opened").toBool());
     QVERIFY(ui.click(QStringLiteral("snackBarClose")));
     QVERIFY(!SnackBarMessenger::of(root).showing());
     QVERIFY(ui.findObject(QStringLiteral("dialog"))->property("visible").toBool());
@@ -458,13 +483,13 @@ void TestWidgets::scrollbarReportsAndTimers() {
 
     // Moving off the scrollbar starts the hover timer once; it is not restarted by further moves.
     bar.setIdleDelayMs(300);
-    QElapsedTimer clock;
-    clock.start();
+    const auto hoverRunningOut = [&] { return bar.hoverTimeLeft() && *bar.hoverTimeLeft() < 250ms; };
     bar.pointerMoved(false);
-    QTest::qWait(200);
+    QVERIFY(bar.hoverTimeLeft());
+    QTRY_VERIFY(hoverRunningOut());
     bar.pointerMoved(false);
+    QVERIFY2(hoverRunningOut(), "a further move leaves the running hover timer alone");
     QTRY_VERIFY(!bar.isHovering());
-    QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(hover.count(), 2);
     QCOMPARE(hover.last().first().toBool(), false);
     QCOMPARE(bar.thumbOpacity(), 0.1);
@@ -472,8 +497,9 @@ void TestWidgets::scrollbarReportsAndTimers() {
     // Pressing again cancels a pending release.
     bar.thumbPressed();
     bar.thumbReleased();
+    QVERIFY(bar.dragTimeLeft());
     bar.thumbPressed();
-    QTest::qWait(400);
+    QVERIFY2(!bar.dragTimeLeft(), "nothing left that could end the drag");
     QVERIFY(bar.isDragging());
 }
 
@@ -505,14 +531,23 @@ void TestWidgets::trackStripShowsWhileScrollingAndFadesAfterwards() {
     QTRY_VERIFY(view->property("movingVertically").toBool());
     QTRY_COMPARE(track->opacity(), 1.0);
     QCOMPARE(horizontalTrack->opacity(), 0.0);
-    QTest::qWait(100); // let the velocity settle so the release does not flick
-    QTest::mouseRelease(ui.window(), Qt::LeftButton, {}, point);
+    // By the events' clock the release comes well after the last move: no velocity left to flick.
+    QTest::mouseRelease(ui.window(), Qt::LeftButton, {}, point, 200);
+    QVERIFY(!view->property("flickingVertically").toBool());
     QTRY_VERIFY(!view->property("movingVertically").toBool());
 
+    // The strip stays until the idle delay after the scrolling is over, then fades.
+    const auto* activity = track->parentItem()->property("activity").value<CustomScrollbarState*>();
+    QVERIFY(activity && activity->scrollTimeLeft());
+    qreal opacityAtIdle = -1;
+    connect(activity, &CustomScrollbarState::scroll, this, [&](bool scrolling) {
+        if (!scrolling)
+            opacityAtIdle = track->opacity();
+    });
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(450);
-    QCOMPARE(track->opacity(), 1.0);
+    QTRY_VERIFY(opacityAtIdle >= 0);
+    QCOMPARE(opacityAtIdle, 1.0);
     QTRY_VERIFY(track->opacity() < 1.0);
     QVERIFY2(clock.elapsed() >= 590, qPrintable(QString::number(clock.elapsed())));
     QTRY_COMPARE(track->opacity(), 0.0);
@@ -702,7 +737,8 @@ void TestWidgets::galleryRendersWithoutWarnings() {
         }
     })");
     QVERIFY(root);
-    QTest::qWait(400);
+    QTRY_VERIFY(ui.findObject(QStringLiteral("snackBarPopup"))->property("opened").toBool());
+    QTRY_COMPARE(ui.find(QStringLiteral("verticalScrollbarTrack"))->opacity(), 1.0);
     const QImage image = ui.grab();
     QVERIFY(!image.isNull());
     test::UiFixture::saveScreenshot(image, QStringLiteral("widgets-gallery"));
@@ -763,6 +799,7 @@ void TestWidgets::phoneTestWaitsForTheViewToHaveASize() {
     view.resize(0, 0);
     std::optional<bool> isPhone;
     [](std::optional<bool>& out) -> QCoro::Task<> { out = co_await getIsPhoneAsync(); }(isPhone);
+    // Kept as a sleep: the wait polls the view's size and shows nothing between its polls.
     QTest::qWait(200);
     QVERIFY(!isPhone);
     view.resize(400, 300);

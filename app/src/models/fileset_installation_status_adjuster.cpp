@@ -21,6 +21,12 @@ std::optional<double> FilesetInstallationStatusModel::shownProgress() const {
     return m_fields.progress;
 }
 
+std::optional<QDeadlineTimer> FilesetInstallationStatusModel::stallDeadline() const {
+    if (!m_stallTimer.isActive())
+        return std::nullopt;
+    return m_stallDeadline;
+}
+
 void FilesetInstallationStatusModel::requestInstallation() {
     request(FilesetStatus::notInstalled, FilesetStatus::pendingInstallation);
 }
@@ -140,8 +146,10 @@ void FilesetInstallationStatusModel::apply(const Fields& fields) {
     // because a coarse timer may fire up to 5 % early and cut the limit short.
     if (!fields.requestTime)
         m_stallTimer.stop();
-    else if (!m_stallTimer.isActive())
+    else if (!m_stallTimer.isActive()) {
         m_stallTimer.start(int(m_stallLimit.count()), Qt::PreciseTimer, this);
+        m_stallDeadline = QDeadlineTimer(m_stallLimit, Qt::PreciseTimer);
+    }
     if (fields == m_fields)
         return;
     m_fields = fields;

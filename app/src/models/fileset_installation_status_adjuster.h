@@ -17,6 +17,7 @@
 
 #include <QBasicTimer>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -49,6 +50,9 @@ public:
     std::optional<double> progress() const { return m_fields.progress; }
     // The progress worth showing: in progress, and strictly between 0 and 1.
     std::optional<double> shownProgress() const;
+    // When the outstanding request ends in timeout unless a sign of life comes first; none while no
+    // request is outstanding.
+    std::optional<QDeadlineTimer> stallDeadline() const;
 
     void requestInstallation();
     void requestUninstallation();
@@ -97,6 +101,7 @@ private:
     std::optional<Report> m_lastReport;
     // One timer per outstanding request, armed at the request and at every sign of life.
     QBasicTimer m_stallTimer;
+    QDeadlineTimer m_stallDeadline;
 };
 
 class FilesetInstallationStatusAdjuster {

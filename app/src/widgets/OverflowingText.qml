@@ -44,7 +44,7 @@ Item {
         elide: Text.ElideRight
     }
 
-    HoverHandler { id: hover }
+    HoverHandler { id: hover; objectName: "overflowingTextHover" }
 
     KioskToolTip {
         id: tip

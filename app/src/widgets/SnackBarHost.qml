@@ -29,6 +29,7 @@ Item {
     // everything below it, and the bar's close icon must stay usable.
     Popup {
         id: bar
+        objectName: "snackBarPopup"
 
         // The layouts' colours for success and failure.
         readonly property color tint: host.shownError ? Theme.error : Theme.success

@@ -87,6 +87,12 @@ void CustomScrollbarState::pointerLeft() {
     m_hoverTimer.start(); // restarts a running one
 }
 
+std::optional<std::chrono::milliseconds> CustomScrollbarState::timeLeft(const QTimer& timer) {
+    if (!timer.isActive())
+        return std::nullopt;
+    return timer.remainingTimeAsDuration();
+}
+
 void CustomScrollbarState::setMark(bool& mark, bool value) {
     if (mark == value)
         return;

@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 namespace kiosk {
 
@@ -73,6 +74,10 @@ public:
     qreal thumbOpacity() const;
     int idleDelayMs() const { return m_idleDelayMs; }
     void setIdleDelayMs(int ms);
+    // How long until the mark ends by itself; none while it is not running out.
+    std::optional<std::chrono::milliseconds> scrollTimeLeft() const { return timeLeft(m_scrollTimer); }
+    std::optional<std::chrono::milliseconds> hoverTimeLeft() const { return timeLeft(m_hoverTimer); }
+    std::optional<std::chrono::milliseconds> dragTimeLeft() const { return timeLeft(m_dragTimer); }
 
     // The user scrolls the view (true) or the scrolling has come to rest (false).
     Q_INVOKABLE void userScroll(bool moving);
@@ -91,6 +96,7 @@ signals:
 
 private:
     void setMark(bool& mark, bool value);
+    static std::optional<std::chrono::milliseconds> timeLeft(const QTimer& timer);
 
     // Members, so they stop with their owner: no report arrives after it is gone.
     QTimer m_scrollTimer;

@@ -61,6 +61,10 @@ void SnackBarMessenger::setDuration(SnackBarType type, std::chrono::milliseconds
     (type == SnackBarType::success ? m_successDuration : m_errorDuration) = duration;
 }
 
+std::chrono::milliseconds SnackBarMessenger::timeLeft() const {
+    return showing() ? m_timer.remainingTimeAsDuration() : std::chrono::milliseconds(0);
+}
+
 void SnackBarMessenger::startCurrent() {
     m_timer.stop();
     if (showing())

@@ -73,6 +73,8 @@ public:
     int waitingCount() const { return showing() ? int(m_queue.size()) - 1 : 0; }
 
     std::chrono::milliseconds duration(SnackBarType type) const;
+    // How long the shown bar has left; zero while none is shown.
+    std::chrono::milliseconds timeLeft() const;
     // Tests shorten the display times.
     void setDuration(SnackBarType type, std::chrono::milliseconds duration);
 

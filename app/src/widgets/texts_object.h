@@ -1,7 +1,7 @@
 #pragma once
 
 // The texts of the current locale for QML: each plain text of the table (gen_l10n/plain_texts.inc)
-// as a typed property, parameterised ones as functions.
+// as a typed property, each text with values (gen_l10n/texts_with_values.inc) as a function.
 //
 //   Label { text: Texts.allCategories }
 //   Label { text: Texts.couldNotLaunch(url) }
@@ -28,18 +28,11 @@ public:
 #undef KIOSK_PLAIN_TEXT
     QString localeName() const;
 
-    Q_INVOKABLE QString appInstallationSuccessful(const QString& title) const;
-    Q_INVOKABLE QString appUpdateInstallationSuccessful(const QString& title) const;
-    Q_INVOKABLE QString appUninstallationSuccessful(const QString& title) const;
-    Q_INVOKABLE QString appInstallationFailedWithError(const QString& title, const QString& reason) const;
-    Q_INVOKABLE QString appUninstallationFailedWithError(const QString& title, const QString& reason) const;
-    Q_INVOKABLE QString appInstallationFailed(const QString& title) const;
-    Q_INVOKABLE QString appUninstallationFailed(const QString& title) const;
-    Q_INVOKABLE QString uninstallConfirmationTitle(const QString& title) const;
-    Q_INVOKABLE QString uninstallConfirmationQuestion(const QString& title) const;
-    Q_INVOKABLE QString couldNotLaunch(const QString& address) const;
-    Q_INVOKABLE QString appVersion(const QString& version) const;
-    Q_INVOKABLE QString buildNumber(const QString& build) const;
+#define KIOSK_TEXT_WITH_VALUES(name, parameters, values, source) Q_INVOKABLE QString name parameters const;
+#define KIOSK_COUNT_TEXT(name, sourceForOne, sourceForMore) Q_INVOKABLE QString name(int count) const;
+#include "gen_l10n/texts_with_values.inc"
+#undef KIOSK_COUNT_TEXT
+#undef KIOSK_TEXT_WITH_VALUES
 
     // Tells bindings to re-read every text after the current locale changed.
     void notifyLocaleChanged();

@@ -29,7 +29,8 @@ class DesktopFilesetDetailsState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(qint64 filesetId READ filesetId WRITE setFilesetId NOTIFY filesetIdChanged)
+    // A JavaScript number in QML, where Qt 6.4's tools know no 64-bit integer; ids stay far below 2^53.
+    Q_PROPERTY(double filesetId READ filesetIdNumber WRITE setFilesetIdNumber NOTIFY filesetIdChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY loadingChanged)
     Q_PROPERTY(bool hasDetails READ hasDetails NOTIFY detailsChanged)
@@ -65,6 +66,8 @@ public:
 
     qint64 filesetId() const { return m_filesetId; }
     void setFilesetId(qint64 filesetId);
+    double filesetIdNumber() const { return double(m_filesetId); }
+    void setFilesetIdNumber(double filesetId) { setFilesetId(qint64(filesetId)); }
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_errorMessage.has_value(); }
     std::optional<ApiErrorMessage> errorMessage() const { return m_errorMessage; }

@@ -61,17 +61,24 @@ MultiScrollbar {
         list.home.updateHorizontalScrollOffset(column.implicitWidth - list.width)
     }
 
+    // Once the layout has settled: the changes of one turn are measured together.
+    Timer {
+        id: measureLater
+        interval: 0
+        onTriggered: list.measure()
+    }
+
     Connections {
         target: list.home
-        function onHorizontalScrollWidthResetRequested() { Qt.callLater(list.measure) }
+        function onHorizontalScrollWidthResetRequested() { measureLater.restart() }
     }
-    onWidthChanged: Qt.callLater(measure)
+    onWidthChanged: measureLater.restart()
 
     Column {
         id: column
         y: 22
         width: list.width + list.home.sidebarScrollWidth
-        onImplicitWidthChanged: Qt.callLater(list.measure)
+        onImplicitWidthChanged: measureLater.restart()
 
         Repeater {
             id: rows

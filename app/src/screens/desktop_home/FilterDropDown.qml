@@ -83,15 +83,19 @@ ComboBox {
         }
     }
 
+    // The popup's list, as wide as its widest entry.
+    component EntryList: ListView {
+        clip: true
+        implicitWidth: contentItem.childrenRect.width
+        implicitHeight: contentHeight
+    }
+
     popup: Popup {
         y: box.height + 4
-        width: Math.max(box.width, list.contentItem.childrenRect.width)
+        width: Math.max(box.width, implicitContentWidth)
         implicitHeight: Math.min(contentItem.implicitHeight + 8, 400)
         padding: 4
-        contentItem: ListView {
-            id: list
-            clip: true
-            implicitHeight: contentHeight
+        contentItem: EntryList {
             model: box.popup.visible ? box.delegateModel : null
             currentIndex: box.highlightedIndex
         }

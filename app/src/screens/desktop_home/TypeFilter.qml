@@ -8,7 +8,7 @@ FilterDropDown {
     required property DesktopHomeScreenState home
 
     objectName: "typeFilter"
-    model: home.typeOptions.map(option => ({ label: option.label, icon: option.icon, value: option.type }))
+    model: home.typeOptions
     currentIndex: Math.max(0, model.findIndex(option => option.value === home.selectedType))
     onActivated: index => home.setTypeFilter(model[index].value)
 }

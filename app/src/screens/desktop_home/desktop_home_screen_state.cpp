@@ -290,7 +290,7 @@ QVariantList DesktopHomeScreenState::typeOptions() const {
         const TypeFilterMap option = getTypeFilterOption(type);
         options.append(QVariantMap{{QStringLiteral("label"), option.label},
                                    {QStringLiteral("icon"), option.icon},
-                                   {QStringLiteral("type"), static_cast<int>(option.type)}});
+                                   {QStringLiteral("value"), static_cast<int>(option.type)}});
     }
     return options;
 }

@@ -148,6 +148,12 @@ void RotatingFileAppender::writePendingAfterCrash() const noexcept {
     }
 }
 
+std::optional<std::chrono::milliseconds> RotatingFileAppender::idleCloseTimeLeft() const {
+    if (!m_idleTimer.isActive())
+        return std::nullopt;
+    return m_idleTimer.remainingTimeAsDuration();
+}
+
 void RotatingFileAppender::startIdleTimer() {
     // Without an event loop (a bare tool or benchmark) the timer could never fire; the
     // file is then closed by flushLogs or at exit.

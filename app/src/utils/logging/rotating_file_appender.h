@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 namespace kiosk {
 
@@ -37,6 +38,8 @@ public:
 
     const QString& path() const { return m_path; }
     bool isFileOpen() const { return m_file.isOpen(); }
+    // How long the open file has left before it is closed for idleness; none while no close is due.
+    std::optional<std::chrono::milliseconds> idleCloseTimeLeft() const;
     // The name of rotated copy n: the log's name, a dot and n.
     QString rotatedPath(int n) const;
 

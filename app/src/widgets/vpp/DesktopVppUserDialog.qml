@@ -83,7 +83,7 @@ Item {
                     clip: true
                     spacing: 4
                     boundsBehavior: Flickable.StopAtBounds
-                    model: invites.invitations.concat(invites.retired)
+                    model: invites.entries
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }

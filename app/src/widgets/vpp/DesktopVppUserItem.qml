@@ -22,6 +22,25 @@ AbstractButton {
     Accessible.onPressAction: clicked()
     onClicked: item.join(organization.inviteUrl)
 
+    // "Join", white on the primary colour.
+    component JoinBadge: Rectangle {
+        implicitWidth: joinText.implicitWidth + 24
+        implicitHeight: 28
+        radius: 4
+        color: Theme.primary
+        border.color: Theme.primary
+
+        Text {
+            id: joinText
+            anchors.centerIn: parent
+            text: Texts.join
+            font.family: Theme.fontFamily
+            font.pixelSize: Theme.bodyMediumSize
+            font.weight: Font.DemiBold
+            color: "white"
+        }
+    }
+
     FocusRing {}
 
     background: Rectangle {
@@ -40,23 +59,8 @@ AbstractButton {
             Layout.alignment: Qt.AlignVCenter
         }
 
-        Rectangle {
-            implicitWidth: joinText.implicitWidth + 24
-            implicitHeight: 28
-            radius: 4
-            color: Theme.primary
-            border.color: Theme.primary
+        JoinBadge {
             Layout.alignment: Qt.AlignVCenter
-
-            Text {
-                id: joinText
-                anchors.centerIn: parent
-                text: Texts.join
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize
-                font.weight: Font.DemiBold
-                color: "white"
-            }
         }
     }
 }

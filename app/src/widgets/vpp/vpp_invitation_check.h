@@ -59,7 +59,7 @@ private:
     VppInvites& m_invites;
     std::function<DesktopWindowManager*()> m_windowManager;
     std::function<bool()> m_catalogueIsEmpty;
-    QTimer m_timer;
+    QTimer m_timer{this}; // a child, so its ticks can be watched (the tests count them)
     std::shared_ptr<CancelToken> m_cancelToken;
     bool m_started = false;
     bool m_stopped = false;

@@ -26,6 +26,8 @@ class VppInvitesView : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QVariantList invitations READ invitations NOTIFY changed)
     Q_PROPERTY(QVariantList retired READ retired NOTIFY changed)
+    // The popover's rows: the invitations, then the retired memberships.
+    Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
 
 public:
     using QObject::QObject;
@@ -34,6 +36,7 @@ public:
     bool isEmpty() const;
     QVariantList invitations() const;
     QVariantList retired() const;
+    QVariantList entries() const { return invitations() + retired(); }
 
     // Opens the popover: a transparent barrier, closed by a press beside it.
     Q_INVOKABLE void openDialog();
