@@ -8,6 +8,7 @@
 #include "themes/qml/theme_object.h"
 
 #include <QAbstractAnimation>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -32,6 +33,7 @@ private slots:
     void pushesReturnWhenTheirRouteIsPopped();
 
     void hostDrawsPagesAndDialogs();
+    void hostNamesACompilingFileForEveryDestination();
     void pressOutsideADismissibleDialogPopsItsRoute();
     void dialogButtonPopsItsOwnRouteOnly();
 
@@ -223,6 +225,21 @@ void TestAppShell::hostDrawsPagesAndDialogs() {
     QVERIFY(page->popped);
     QTRY_VERIFY(!ui.find("testPage"));
     QCOMPARE(navigator.depth(), 1);
+}
+
+// The host's files are compiled only when a destination is first opened: a renamed or broken one
+// would otherwise surface only then.
+void TestAppShell::hostNamesACompilingFileForEveryDestination() {
+    test::UiFixture ui;
+    QQuickItem* app = ui.load(kNavigatorHost);
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    const QMetaEnum destinations = QMetaEnum::fromType<Navigator::Destination>();
+    for (int i = 0; i < destinations.keyCount(); ++i) {
+        const auto destination = Navigator::Destination(destinations.value(i));
+        const QQmlComponent* component = navigator.componentOf(destination);
+        QVERIFY2(component && component->isReady(), destinations.key(i));
+    }
 }
 
 void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
