@@ -8,17 +8,20 @@
 #include "services/platform/desktop_platform_service.h"
 #include "services/platform/native_channel.h"
 #include "services/registry/service_registry.h"
+#include "themes/qml/theme_object.h"
 #include "screens/qml_engine_setup.h"
 #include "utils/logging/logger.h"
 #include "utils/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QCoro/QCoroSignal>
 #include <chrono>
 
 Q_IMPORT_QML_PLUGIN(Velbrook_KioskPlugin)
@@ -72,7 +75,7 @@ QCoro::Task<> runVerification(OrbidServerApi& api, bool silent) {
 
 // Everything the start-up makes, owned in one place. The members go in the reverse of their order
 // here once the event loop has ended, while the application object still exists: the window and
-// its screens (the engine) first, then the registry they reached, the desktop notifications, the
+// its screens first, then their engine, the registry they reached, the desktop notifications, the
 // session, the log level's subscription and last the configuration service they all follow.
 struct StartedApp {
     std::unique_ptr<OrbidConfigurationServiceMac> configurationService;
@@ -80,7 +83,8 @@ struct StartedApp {
     std::unique_ptr<OrbidServerApi> api;
     std::unique_ptr<LocalNotificationsService> notifications;
     std::unique_ptr<ServiceRegistry> registry;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
 };
 
 // The one StartedApp of the process, torn down when the event loop ends.
@@ -101,16 +105,29 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
     return factories;
 }
 
+// Loads and compiles the window's QML on the engine's loader thread. Meanwhile this thread
+// registers the font and the event loop runs on: the daemon link connects and the first state is
+// read and decoded while the QML loads, instead of waiting behind it.
+QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")),
+                            QQmlComponent::Asynchronous);
+    loadBundledFonts();
+    while (component.isLoading())
+        co_await qCoro(&component, &QQmlComponent::statusChanged);
+    std::unique_ptr<QObject> object(component.create());
+    if (!qobject_cast<QQuickWindow*>(object.get()))
+        qFatal("The kiosk window could not be loaded: %s", qPrintable(component.errorString()));
+    co_return std::unique_ptr<QQuickWindow>(static_cast<QQuickWindow*>(object.release()));
+}
+
 // Prepares the hidden window, answers the host, builds the service registry and starts the root
 // screen in it.
 QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
     setCurrentLocale(systemLocale());
-    app.engine = std::make_unique<QQmlApplicationEngine>();
-    setUpQmlEngine(*app.engine);
-    app.engine->load(QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")));
-    QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().value(0));
-    if (!window)
-        qFatal("The kiosk window could not be loaded");
+    app.engine = std::make_unique<QQmlEngine>();
+    prepareQmlEngine(*app.engine);
+    app.window = co_await loadKioskWindow(*app.engine);
+    QPointer<QQuickWindow> window = app.window.get();
 
     const UiSettingsModel uiSettings = co_await app.api->getUiSettings();
     if (!window) // the run ended meanwhile
