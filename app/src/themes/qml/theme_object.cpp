@@ -112,7 +112,7 @@ void loadBundledFonts() {
         QString family;
         for (const char* face : {"Regular", "Italic", "Medium", "SemiBold", "Bold"}) {
             const int id = QFontDatabase::addApplicationFont(
-                QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff2").arg(QLatin1String(face)));
+                QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff").arg(QLatin1String(face)));
             if (id >= 0 && family.isEmpty())
                 family = QFontDatabase::applicationFontFamilies(id).value(0);
         }
