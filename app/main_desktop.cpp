@@ -23,6 +23,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QCoro/QCoroSignal>
 #include <chrono>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(Velbrook_KioskPlugin)
 
@@ -105,15 +106,18 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
     return factories;
 }
 
-// Loads and compiles the window's QML on the engine's loader thread. Meanwhile this thread
-// registers the font and the event loop runs on: the daemon link connects and the first state is
-// read and decoded while the QML loads, instead of waiting behind it.
+// Loads and compiles the window's QML on the engine's loader thread, and registers the bundled font
+// on a thread of its own. Meanwhile the event loop runs on: the daemon link connects and the first
+// state is read and decoded while the QML loads, instead of waiting behind it.
 QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")),
                             QQmlComponent::Asynchronous);
-    loadBundledFonts();
+    QString fontFamily;
+    std::thread fontRegistration([&fontFamily] { fontFamily = registerBundledFontFaces(); });
     while (component.isLoading())
         co_await qCoro(&component, &QQmlComponent::statusChanged);
+    fontRegistration.join(); // before the first text is made
+    useBundledFontFamily(fontFamily);
     std::unique_ptr<QObject> object(component.create());
     if (!qobject_cast<QQuickWindow*>(object.get()))
         qFatal("The kiosk window could not be loaded: %s", qPrintable(component.errorString()));
