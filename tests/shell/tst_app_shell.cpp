@@ -34,6 +34,8 @@ private slots:
 
     void hostDrawsPagesAndDialogs();
     void hostNamesACompilingFileForEveryDestination();
+    void onlyADimmedDialogDarkensThePageBehindIt_data();
+    void onlyADimmedDialogDarkensThePageBehindIt();
     void pressOutsideADismissibleDialogPopsItsRoute();
     void dialogButtonPopsItsOwnRouteOnly();
 
@@ -240,6 +242,31 @@ void TestAppShell::hostNamesACompilingFileForEveryDestination() {
         const QQmlComponent* component = navigator.componentOf(destination);
         QVERIFY2(component && component->isReady(), destinations.key(i));
     }
+}
+
+void TestAppShell::onlyADimmedDialogDarkensThePageBehindIt_data() {
+    QTest::addColumn<bool>("dimmed");
+    QTest::newRow("dimmed") << true;
+    QTest::newRow("transparent barrier") << false;
+}
+
+void TestAppShell::onlyADimmedDialogDarkensThePageBehindIt() {
+    QFETCH(bool, dimmed);
+    test::UiFixture ui;
+    QQuickItem* app = ui.load("NavigatorHost { homePage: Rectangle { color: \"white\" } }");
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    auto record = std::make_shared<PushedRoute>();
+    pushDialogAndRecord(navigator, componentOf(ui.engine(), kDialog), {.dimmed = dimmed}, record);
+    QTRY_VERIFY(ui.find("testDialog") && ui.find("testDialog")->isVisible());
+    const QPoint beside(10, 10); // far from the centred dialog
+    if (dimmed)
+        QTRY_VERIFY(ui.grab().pixelColor(beside).lightness() < 160);
+    else
+        QCOMPARE(ui.grab().pixelColor(beside), QColor(Qt::white));
+    // Modal either way: a press beside it reaches the dialog's barrier, not the page.
+    QTest::mouseClick(ui.window(), Qt::LeftButton, {}, beside);
+    QTRY_VERIFY(record->popped);
 }
 
 void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {

@@ -58,10 +58,10 @@ Item {
             // A stand-in until the dialog's content replaces it; through it the content is
             // created inside the popup's own item, which then owns it.
             contentItem: Item {}
+            // Drawn only while the popup dims (a modal popup that does not still blocks the rest).
             Overlay.modal: Rectangle {
-                color: popup.dim ? Qt.rgba(0, 0, 0, 0.54) : "transparent"
+                color: Qt.rgba(0, 0, 0, 0.54)
             }
-            onOpened: host.focusFirstControl(popup)
             onClosed: {
                 // A dismissible dialog closed by a press outside it or by Escape is popped too.
                 if (!poppedByNavigator)
@@ -110,6 +110,11 @@ Item {
             })
             const content = component.createObject(popup.contentItem.parent, properties)
             popup.contentItem = content
+            // The popup's "opened" signal hides behind its property of that name here.
+            popup.openedChanged.connect(() => {
+                if (popup.opened)
+                    host.focusFirstControl(popup)
+            })
             host.dialogs.push({ content: content, popup: popup })
             host.dialogCount = host.dialogs.length
             popup.open()
