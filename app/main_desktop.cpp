@@ -7,6 +7,7 @@
 #include "services/app_configuration/desktop/orbid_configuration_service_mac.h"
 #include "services/platform/desktop_platform_service.h"
 #include "services/platform/native_channel.h"
+#include "services/platform/native_message_codec.h"
 #include "services/registry/service_registry.h"
 #include "themes/qml/theme_object.h"
 #include "screens/qml_engine_setup.h"
@@ -106,6 +107,35 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
     return factories;
 }
 
+// The calls from the host that come before the window is ready (a second launch asking for it):
+// answered empty at once, as the channel answers calls without a handler, and delivered again,
+// as the host sent them, once the window's own handler is in place.
+class EarlyHostCalls {
+public:
+    explicit EarlyHostCalls(NativeChannel* channel) : m_channel(channel) {
+        if (!m_channel)
+            return;
+        m_channel->setMethodCallHandler([calls = m_calls](const QString& method, const QVariant& arguments) {
+            calls->append(native_codec::encodeMethodCall(method, arguments));
+            return QVariant();
+        });
+    }
+
+    void deliverToCurrentHandler() {
+        if (!m_channel)
+            return;
+        const KioskNativeEndpoint endpoint = m_channel->endpoint();
+        const QByteArray channelName = m_channel->name().toUtf8();
+        for (const QByteArray& call : std::exchange(*m_calls, {}))
+            endpoint.send(endpoint.context, channelName.constData(), reinterpret_cast<const unsigned char*>(call.constData()),
+                          size_t(call.size()), nullptr, nullptr);
+    }
+
+private:
+    NativeChannel* m_channel;
+    std::shared_ptr<QList<QByteArray>> m_calls = std::make_shared<QList<QByteArray>>();
+};
+
 // Loads and compiles the window's QML on the engine's loader thread, and registers the bundled font
 // on a thread of its own. Meanwhile the event loop runs on: the daemon link connects and the first
 // state is read and decoded while the QML loads, instead of waiting behind it.
@@ -126,7 +156,7 @@ QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
 
 // Prepares the hidden window, answers the host, builds the service registry and starts the root
 // screen in it.
-QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
+QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel, EarlyHostCalls& earlyHostCalls) {
     setCurrentLocale(systemLocale());
     app.engine = std::make_unique<QQmlEngine>();
     prepareQmlEngine(*app.engine);
@@ -139,6 +169,7 @@ QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
     applyWindowOptions(*window, getDefaultWindowOptions(uiSettings, getDeviceSize(*window)));
 
     installHostChannelHandler(hostChannel, window);
+    earlyHostCalls.deliverToCurrentHandler();
 
     app.notifications = createRealLocalNotificationsService();
     app.registry = std::make_unique<ServiceRegistry>(*app.configurationService, *app.api, *app.notifications,
@@ -170,6 +201,7 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     const PrefixLogger log = getPrefixLogger(QStringLiteral("[main] "));
 
     StartedApp& app = startedApp();
+    EarlyHostCalls earlyHostCalls(hostChannel);
     app.configurationService = std::make_unique<OrbidConfigurationServiceMac>();
     const OrbidAppConfiguration configuration = co_await app.configurationService->getConfiguration();
     const bool silent = hasSilentSwitch(arguments);
@@ -187,7 +219,7 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
         co_await runVerification(*app.api, silent);
         co_return;
     }
-    co_await startWindow(app, hostChannel);
+    co_await startWindow(app, hostChannel, earlyHostCalls);
 }
 
 } // namespace kiosk
