@@ -7,19 +7,24 @@
 #include "services/app_configuration/desktop/orbid_configuration_service_mac.h"
 #include "services/platform/desktop_platform_service.h"
 #include "services/platform/native_channel.h"
+#include "services/platform/native_message_codec.h"
 #include "services/registry/service_registry.h"
+#include "themes/qml/theme_object.h"
 #include "screens/qml_engine_setup.h"
 #include "utils/logging/logger.h"
 #include "utils/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QCoro/QCoroSignal>
 #include <chrono>
+#include <thread>
 
 Q_IMPORT_QML_PLUGIN(Velbrook_KioskPlugin)
 
@@ -72,7 +77,7 @@ QCoro::Task<> runVerification(OrbidServerApi& api, bool silent) {
 
 // Everything the start-up makes, owned in one place. The members go in the reverse of their order
 // here once the event loop has ended, while the application object still exists: the window and
-// its screens (the engine) first, then the registry they reached, the desktop notifications, the
+// its screens first, then their engine, the registry they reached, the desktop notifications, the
 // session, the log level's subscription and last the configuration service they all follow.
 struct StartedApp {
     std::unique_ptr<OrbidConfigurationServiceMac> configurationService;
@@ -80,7 +85,8 @@ struct StartedApp {
     std::unique_ptr<OrbidServerApi> api;
     std::unique_ptr<LocalNotificationsService> notifications;
     std::unique_ptr<ServiceRegistry> registry;
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QQuickWindow> window;
 };
 
 // The one StartedApp of the process, torn down when the event loop ends.
@@ -101,16 +107,61 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
     return factories;
 }
 
+// The calls from the host that come before the window is ready (a second launch asking for it):
+// answered empty at once, as the channel answers calls without a handler, and delivered again,
+// as the host sent them, once the window's own handler is in place.
+class EarlyHostCalls {
+public:
+    explicit EarlyHostCalls(NativeChannel* channel) : m_channel(channel) {
+        if (!m_channel)
+            return;
+        m_channel->setMethodCallHandler([calls = m_calls](const QString& method, const QVariant& arguments) {
+            calls->append(native_codec::encodeMethodCall(method, arguments));
+            return QVariant();
+        });
+    }
+
+    void deliverToCurrentHandler() {
+        if (!m_channel)
+            return;
+        const KioskNativeEndpoint endpoint = m_channel->endpoint();
+        const QByteArray channelName = m_channel->name().toUtf8();
+        for (const QByteArray& call : std::exchange(*m_calls, {}))
+            endpoint.send(endpoint.context, channelName.constData(), reinterpret_cast<const unsigned char*>(call.constData()),
+                          size_t(call.size()), nullptr, nullptr);
+    }
+
+private:
+    NativeChannel* m_channel;
+    std::shared_ptr<QList<QByteArray>> m_calls = std::make_shared<QList<QByteArray>>();
+};
+
+// Loads and compiles the window's QML on the engine's loader thread, and registers the bundled font
+// on a thread of its own. Meanwhile the event loop runs on: the daemon link connects and the first
+// state is read and decoded while the QML loads, instead of waiting behind it.
+QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")),
+                            QQmlComponent::Asynchronous);
+    QString fontFamily;
+    std::thread fontRegistration([&fontFamily] { fontFamily = registerBundledFontFaces(); });
+    while (component.isLoading())
+        co_await qCoro(&component, &QQmlComponent::statusChanged);
+    fontRegistration.join(); // before the first text is made
+    useBundledFontFamily(fontFamily);
+    std::unique_ptr<QObject> object(component.create());
+    if (!qobject_cast<QQuickWindow*>(object.get()))
+        qFatal("The kiosk window could not be loaded: %s", qPrintable(component.errorString()));
+    co_return std::unique_ptr<QQuickWindow>(static_cast<QQuickWindow*>(object.release()));
+}
+
 // Prepares the hidden window, answers the host, builds the service registry and starts the root
 // screen in it.
-QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
+QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel, EarlyHostCalls& earlyHostCalls) {
     setCurrentLocale(systemLocale());
-    app.engine = std::make_unique<QQmlApplicationEngine>();
-    setUpQmlEngine(*app.engine);
-    app.engine->load(QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")));
-    QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(app.engine->rootObjects().value(0));
-    if (!window)
-        qFatal("The kiosk window could not be loaded");
+    app.engine = std::make_unique<QQmlEngine>();
+    prepareQmlEngine(*app.engine);
+    app.window = co_await loadKioskWindow(*app.engine);
+    QPointer<QQuickWindow> window = app.window.get();
 
     const UiSettingsModel uiSettings = co_await app.api->getUiSettings();
     if (!window) // the run ended meanwhile
@@ -118,6 +169,7 @@ QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel) {
     applyWindowOptions(*window, getDefaultWindowOptions(uiSettings, getDeviceSize(*window)));
 
     installHostChannelHandler(hostChannel, window);
+    earlyHostCalls.deliverToCurrentHandler();
 
     app.notifications = createRealLocalNotificationsService();
     app.registry = std::make_unique<ServiceRegistry>(*app.configurationService, *app.api, *app.notifications,
@@ -149,6 +201,7 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     const PrefixLogger log = getPrefixLogger(QStringLiteral("[main] "));
 
     StartedApp& app = startedApp();
+    EarlyHostCalls earlyHostCalls(hostChannel);
     app.configurationService = std::make_unique<OrbidConfigurationServiceMac>();
     const OrbidAppConfiguration configuration = co_await app.configurationService->getConfiguration();
     const bool silent = hasSilentSwitch(arguments);
@@ -166,7 +219,7 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
         co_await runVerification(*app.api, silent);
         co_return;
     }
-    co_await startWindow(app, hostChannel);
+    co_await startWindow(app, hostChannel, earlyHostCalls);
 }
 
 } // namespace kiosk

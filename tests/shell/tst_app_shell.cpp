@@ -9,6 +9,7 @@
 #include "themes/qml/theme_object.h"
 
 #include <QAbstractAnimation>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -33,6 +34,8 @@ private slots:
     void pushesReturnWhenTheirRouteIsPopped();
 
     void hostDrawsPagesAndDialogs();
+    void onlyADimmedDialogDarkensThePageBehindIt_data();
+    void onlyADimmedDialogDarkensThePageBehindIt();
     void pressOutsideADismissibleDialogPopsItsRoute();
     void dialogButtonPopsItsOwnRouteOnly();
     void hostDrawsEveryDestination_data();
@@ -238,6 +241,31 @@ void TestAppShell::hostDrawsPagesAndDialogs() {
     QCOMPARE(navigator.depth(), 1);
 }
 
+void TestAppShell::onlyADimmedDialogDarkensThePageBehindIt_data() {
+    QTest::addColumn<bool>("dimmed");
+    QTest::newRow("dimmed") << true;
+    QTest::newRow("transparent barrier") << false;
+}
+
+void TestAppShell::onlyADimmedDialogDarkensThePageBehindIt() {
+    QFETCH(bool, dimmed);
+    test::UiFixture ui;
+    QQuickItem* app = ui.load("NavigatorHost { homePage: Rectangle { color: \"white\" } }");
+    QVERIFY(app);
+    Navigator& navigator = Navigator::of(app);
+    auto record = std::make_shared<PushedRoute>();
+    pushDialogAndRecord(navigator, componentOf(ui.engine(), kDialog), {.dimmed = dimmed}, record);
+    QTRY_VERIFY(ui.find("testDialog") && ui.find("testDialog")->isVisible());
+    const QPoint beside(10, 10); // far from the centred dialog
+    if (dimmed)
+        QTRY_VERIFY(ui.grab().pixelColor(beside).lightness() < 160);
+    else
+        QCOMPARE(ui.grab().pixelColor(beside), QColor(Qt::white));
+    // Modal either way: a press beside it reaches the dialog's barrier, not the page.
+    QTest::mouseClick(ui.window(), Qt::LeftButton, {}, beside);
+    QTRY_VERIFY(record->popped);
+}
+
 void TestAppShell::pressOutsideADismissibleDialogPopsItsRoute() {
     test::UiFixture ui;
     QQuickItem* app = ui.load(kNavigatorHost);
@@ -281,7 +309,8 @@ void TestAppShell::dialogButtonPopsItsOwnRouteOnly() {
 }
 
 // Every destination the navigator knows, opened in the whole frame: the host draws it, without
-// a warning. A new destination with no Component in the host fails here, not when first opened.
+// a warning. A new destination with no file in the host, or one that does not compile, fails here, not
+// when first opened.
 void TestAppShell::hostDrawsEveryDestination_data() {
     QTest::addColumn<Navigator::Destination>("destination");
     QTest::addColumn<QVariantMap>("properties");

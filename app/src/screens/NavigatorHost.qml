@@ -58,10 +58,10 @@ Item {
             // A stand-in until the dialog's content replaces it; through it the content is
             // created inside the popup's own item, which then owns it.
             contentItem: Item {}
+            // Drawn only while the popup dims (a modal popup that does not still blocks the rest).
             Overlay.modal: Rectangle {
-                color: popup.dim ? Qt.rgba(0, 0, 0, 0.54) : "transparent"
+                color: Qt.rgba(0, 0, 0, 0.54)
             }
-            onOpened: host.focusFirstControl(popup)
             onClosed: {
                 // A dismissible dialog closed by a press outside it or by Escape is popped too.
                 if (!poppedByNavigator)
@@ -87,17 +87,6 @@ Item {
         popup.contentItem.forceActiveFocus(reason)
     }
 
-    // One Component per destination the navigator opens.
-    Component { id: filesetDetailsPage; DesktopFilesetDetailsScreen {} }
-    Component { id: informationPage; DesktopInformationScreen {} }
-    Component { id: lockedDeviceDialog; DesktopLockedDeviceModalContent {} }
-    Component { id: confirmUninstallDialog; ConfirmUninstallDialog {} }
-    Component { id: installationFailedDialog; InstallationFailedModal {} }
-    Component { id: vppLicenseNeededDialog; VppLicenseNeededModal {} }
-    Component { id: notificationDialog; NotificationDialogContent {} }
-    Component { id: connectionErrorDialog; ConnectionErrorModal {} }
-    Component { id: vppUserDialog; DesktopVppUserDialog {} }
-
     Connections {
         target: Navigator
 
@@ -121,6 +110,11 @@ Item {
             })
             const content = component.createObject(popup.contentItem.parent, properties)
             popup.contentItem = content
+            // The popup's "opened" signal hides behind its property of that name here.
+            popup.openedChanged.connect(() => {
+                if (popup.opened)
+                    host.focusFirstControl(popup)
+            })
             host.dialogs.push({ content: content, popup: popup })
             host.dialogCount = host.dialogs.length
             popup.open()
@@ -139,15 +133,21 @@ Item {
         }
     }
 
+    // The file that draws each destination the navigator opens. Each is compiled when it is first
+    // opened, so the start compiles only the home screen.
     Component.onCompleted: {
-        Navigator.setComponent(Navigator.FilesetDetailsPage, filesetDetailsPage)
-        Navigator.setComponent(Navigator.InformationPage, informationPage)
-        Navigator.setComponent(Navigator.LockedDeviceDialog, lockedDeviceDialog)
-        Navigator.setComponent(Navigator.ConfirmUninstallDialog, confirmUninstallDialog)
-        Navigator.setComponent(Navigator.InstallationFailedDialog, installationFailedDialog)
-        Navigator.setComponent(Navigator.VppLicenseNeededDialog, vppLicenseNeededDialog)
-        Navigator.setComponent(Navigator.NotificationDialog, notificationDialog)
-        Navigator.setComponent(Navigator.ConnectionErrorDialog, connectionErrorDialog)
-        Navigator.setComponent(Navigator.VppUserDialog, vppUserDialog)
+        const files = [
+            [Navigator.FilesetDetailsPage, "desktop_fileset_details/DesktopFilesetDetailsScreen.qml"],
+            [Navigator.InformationPage, "desktop_information/DesktopInformationScreen.qml"],
+            [Navigator.LockedDeviceDialog, "../widgets/notices/DesktopLockedDeviceModalContent.qml"],
+            [Navigator.ConfirmUninstallDialog, "fileset_details/ConfirmUninstallDialog.qml"],
+            [Navigator.InstallationFailedDialog, "fileset_details/InstallationFailedModal.qml"],
+            [Navigator.VppLicenseNeededDialog, "fileset_details/VppLicenseNeededModal.qml"],
+            [Navigator.NotificationDialog, "../widgets/notifications/NotificationDialogContent.qml"],
+            [Navigator.ConnectionErrorDialog, "../widgets/notices/ConnectionErrorModal.qml"],
+            [Navigator.VppUserDialog, "../widgets/vpp/DesktopVppUserDialog.qml"]
+        ]
+        for (const [destination, file] of files)
+            Navigator.setComponentFile(destination, Qt.resolvedUrl(file))
     }
 }

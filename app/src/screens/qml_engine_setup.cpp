@@ -9,7 +9,7 @@
 
 namespace kiosk {
 
-void setUpQmlEngine(QQmlEngine& engine) {
+void prepareQmlEngine(QQmlEngine& engine) {
     // The module's qmldir lies at ":/Velbrook/Kiosk/qmldir"; without this path only its C++
     // types would be found, not its QML files.
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -19,9 +19,13 @@ void setUpQmlEngine(QQmlEngine& engine) {
         return true;
     }();
     Q_UNUSED(styled)
-    loadBundledFonts();
     engine.addImageProvider(QLatin1String(IconImageProvider::kProviderId), new IconImageProvider);
     engine.addImageProvider(QLatin1String(FilesetIconStore::kProviderName), new FilesetIconProvider);
+}
+
+void setUpQmlEngine(QQmlEngine& engine) {
+    prepareQmlEngine(engine);
+    loadBundledFonts();
 }
 
 } // namespace kiosk

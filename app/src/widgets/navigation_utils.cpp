@@ -42,8 +42,9 @@ Navigator* Navigator::create(QQmlEngine* engine, QJSEngine*) {
     return new Navigator(engine);
 }
 
-void Navigator::setComponent(Destination destination, QQmlComponent* component) {
-    m_components.insert(destination, component);
+void Navigator::setComponentFile(Destination destination, const QUrl& file) {
+    m_componentFiles.insert(destination, file);
+    delete m_components.take(destination);
 }
 
 void Navigator::routeDrawn(QObject* content) {
@@ -55,12 +56,28 @@ bool Navigator::hasHost() const {
     return isSignalConnected(QMetaMethod::fromSignal(&Navigator::pageRequested));
 }
 
-// A host that declares no Component for a destination is a mistake in the host; it is said out
-// loud, and the route is kept undrawn so that whoever waits for it can still pop it.
-QQmlComponent* Navigator::componentOf(Destination destination) const {
-    QQmlComponent* component = m_components.value(destination);
-    if (!component && hasHost())
-        qWarning() << "The navigator host draws no" << QMetaEnum::fromType<Destination>().valueToKey(destination);
+// A host that names no file for a destination, or a file that does not compile, is a mistake in
+// the host; it is said out loud, and the route is kept undrawn so that whoever waits for it can
+// still pop it. The file is compiled once, when its destination is first opened (synchronously:
+// the module's files are compiled ahead of time into the library).
+QQmlComponent* Navigator::componentOf(Destination destination) {
+    if (QQmlComponent* component = m_components.value(destination))
+        return component;
+    const QUrl file = m_componentFiles.value(destination);
+    QQmlEngine* engine = qmlEngine(this);
+    if (file.isEmpty() || !engine) {
+        if (hasHost())
+            qWarning() << "The navigator host draws no" << QMetaEnum::fromType<Destination>().valueToKey(destination);
+        return nullptr;
+    }
+    auto* component = new QQmlComponent(engine, file, QQmlComponent::PreferSynchronous, this);
+    if (!component->isReady()) {
+        qWarning().noquote() << "The navigator host cannot draw"
+                             << QMetaEnum::fromType<Destination>().valueToKey(destination) << component->errorString();
+        delete component;
+        return nullptr;
+    }
+    m_components.insert(destination, component);
     return component;
 }
 

@@ -7,9 +7,10 @@
 //   co_await nav.pushPage(Navigator::FilesetDetailsPage, {{"filesetId", id}}); // until popped
 //   nav.redirectToHomeScreen();                                    // stops at the locked dialog
 //
-// The navigator never calls into QML: it asks for drawing through typed signals, and the host
-// declares one Component per destination, so a renamed QML type fails as the host loads (and
-// under qmllint), not silently when the page is first opened.
+// The navigator never calls into QML: it asks for drawing through typed signals. The host names
+// the QML file of each destination; a file is compiled when its destination is first opened, so
+// the start compiles only the home screen (a test opens every destination, so a renamed file
+// fails there).
 //
 // Without a host (in tests) routes are plain entries: the rules hold all the same.
 
@@ -21,6 +22,7 @@
 #include <QQmlComponent>
 #include <QVariantMap>
 #include <QQmlEngine>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -37,7 +39,7 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY routesChanged)
 
 public:
-    // The pages and dialogs the app opens; the host declares the Component of each.
+    // The pages and dialogs the app opens; the host names the file of each.
     enum Destination {
         FilesetDetailsPage,
         InformationPage,
@@ -64,11 +66,14 @@ public:
     static Navigator& of(const QObject* context);
     static Navigator* create(QQmlEngine* engine, QJSEngine*);
 
-    // The host's part: the Component that draws a destination, and its answer to pageRequested
-    // or dialogRequested, the item it drew for the route being pushed.
-    Q_INVOKABLE void setComponent(Navigator::Destination destination, QQmlComponent* component);
+    // The host's part: the QML file that draws a destination, and its answer to pageRequested or
+    // dialogRequested, the item it drew for the route being pushed.
+    Q_INVOKABLE void setComponentFile(Navigator::Destination destination, const QUrl& file);
     Q_INVOKABLE void routeDrawn(QObject* content);
     bool hasHost() const;
+    // The Component that draws a destination, compiled from the host's file on first use; none
+    // when the host names no file for it or the file does not compile (both said in a warning).
+    QQmlComponent* componentOf(Destination destination);
 
     int depth() const { return int(m_routes.size()); }
 
@@ -114,9 +119,8 @@ private:
 
     void pushRoute(std::shared_ptr<Route> route);
     void removeAt(qsizetype index, const QVariant& result);
-    QQmlComponent* componentOf(Destination destination) const;
-
-    QHash<Destination, QPointer<QQmlComponent>> m_components;
+    QHash<Destination, QUrl> m_componentFiles;
+    QHash<Destination, QQmlComponent*> m_components; // compiled on first use, children of this
     Route* m_routeBeingDrawn = nullptr;
     QList<std::shared_ptr<Route>> m_routes;
 };

@@ -348,8 +348,10 @@ void OrbidServerApi::_handleControllerState(ControllerState state) {
         });
         _updateStatus(fileset);
     }
-    m_stateReceived.complete();
+    // Listeners first: a screen whose load waits for the first state then takes this state once,
+    // in that load, instead of loading it a second time for the event.
     addToStreamIfListening(ServerUpdate::appList);
+    m_stateReceived.complete();
 }
 
 void OrbidServerApi::replaceFilesets(const QList<KioskFileset>& filesets) {

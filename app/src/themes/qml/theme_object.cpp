@@ -107,21 +107,29 @@ void ThemeObject::blend(double t) {
     emit colorsChanged();
 }
 
-void loadBundledFonts() {
-    static const bool loaded = [] {
-        QString family;
+QString registerBundledFontFaces() {
+    static const QString family = [] {
+        QString first;
         for (const char* face : {"Regular", "Italic", "Medium", "SemiBold", "Bold"}) {
             const int id = QFontDatabase::addApplicationFont(
-                QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff2").arg(QLatin1String(face)));
-            if (id >= 0 && family.isEmpty())
-                family = QFontDatabase::applicationFontFamilies(id).value(0);
+                QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff").arg(QLatin1String(face)));
+            if (id >= 0 && first.isEmpty())
+                first = QFontDatabase::applicationFontFamilies(id).value(0);
         }
-        // The theme names the family as one word; the font files call it "IBM Plex Sans".
-        if (!family.isEmpty())
-            QFont::insertSubstitution(LightTheme(Qt::black).theme().fontFamily, family);
-        return true;
+        return first;
     }();
-    Q_UNUSED(loaded)
+    return family;
+}
+
+void useBundledFontFamily(const QString& family) {
+    // The theme names the family as one word; the font files call it "IBM Plex Sans".
+    const QString themeFamily = LightTheme(Qt::black).theme().fontFamily;
+    if (!family.isEmpty())
+        QFont::insertSubstitution(themeFamily, family);
+}
+
+void loadBundledFonts() {
+    useBundledFontFamily(registerBundledFontFaces());
 }
 
 } // namespace kiosk

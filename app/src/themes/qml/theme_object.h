@@ -167,5 +167,9 @@ private:
 
 // Loads the bundled IBM Plex Sans faces once and makes the theme's family name reach them.
 void loadBundledFonts();
+// The same in two steps: registering the faces (font config reads every face's coverage, ~8 ms)
+// may run on any thread; the family name is then made to reach them on the GUI thread.
+QString registerBundledFontFaces();
+void useBundledFontFamily(const QString& family);
 
 } // namespace kiosk

@@ -1,0 +1,58 @@
+// The kiosk's start as its host runs it, in this process: the window loads while the event loop
+// runs on, so the host may call the app before the window is there.
+#include "common/sim_process.h"
+#include "common/test_support.h"
+#include "host_channel.h"
+#include "main_desktop.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace kiosk;
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aShowRequestBeforeTheWindowIsReadyIsCarriedOut();
+};
+
+void TestStartUp::aShowRequestBeforeTheWindowIsReadyIsCarriedOut() {
+    test::ScratchHome home;
+    test::SimProcess sim;
+    QVERIFY(sim.started());
+    const QString plistPath = home.path() + QStringLiteral("/orbid.plist");
+    QFile plist(plistPath);
+    QVERIFY(plist.open(QIODevice::WriteOnly));
+    plist.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>kioskPort</key><integer>%1</integer></dict></plist>\n")
+                    .arg(sim.kioskPort)
+                    .toUtf8());
+    plist.close();
+    qputenv("VELBROOK_ORBID_PLIST", QFile::encodeName(plistPath));
+
+    host::HostChannel channel;
+    const QByteArray program = QCoreApplication::arguments().constFirst().toUtf8();
+    const char* const arguments[] = {program.constData()};
+    channel.connectApp(kioskAppStart(1, arguments, channel.endpoint()));
+    // A second launch asks while the window's QML still loads.
+    QCOMPARE(startedKioskWindow(), nullptr);
+    channel.invokeAppMethod(QStringLiteral("showMainWindow"));
+
+    QQuickWindow* window = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((window = startedKioskWindow()) != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 10000);
+}
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Velbrook Kiosk"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("velbrook.com"));
+    TestStartUp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_start_up.moc"
