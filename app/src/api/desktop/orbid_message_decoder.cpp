@@ -3,6 +3,9 @@
 #include "models/utils/json_record_reader.h"
 #include "api/desktop/message_parser.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace kiosk {
 
 namespace {
@@ -91,6 +94,48 @@ bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey
     return true;
 }
 
+// Kept JSON ends at its closing brace; the whitespace after it belongs to no fileset.
+std::string_view trimmed(const char* start, const char* end) {
+    while (end > start && (end[-1] == ' ' || end[-1] == '\n' || end[-1] == '\r' || end[-1] == '\t'))
+        --end;
+    return std::string_view(start, size_t(end - start));
+}
+
+// A hash of a fileset's JSON from its size and a few words of it: cheap whatever the size, and
+// enough to tell filesets apart; a match is confirmed by comparing the bytes.
+size_t sampleHash(std::string_view json) {
+    constexpr uint64_t multiplier = 0x9E3779B97F4A7C15u;
+    uint64_t hash = uint64_t(json.size()) * multiplier;
+    const auto mix = [&](const char* at, size_t size) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, size);
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 29;
+    };
+    const size_t size = json.size();
+    if (size < 8) {
+        mix(json.data(), size);
+    } else {
+        for (const size_t at : {size / 4, size / 2, size - size / 4, size})
+            mix(json.data() + std::min(at, size - 8), 8);
+    }
+    return size_t(hash);
+}
+
+// Whether the bytes at start are kept's: the last and the middle words first, which tell most
+// changed filesets apart (a status of another length moves everything after it).
+bool startsWith(const char* start, const char* end, std::string_view kept) {
+    const size_t size = kept.size();
+    if (size_t(end - start) < size)
+        return false;
+    if (size >= 8 && (std::memcmp(start + size - 8, kept.data() + size - 8, 8) != 0 ||
+                      std::memcmp(start + size / 2 - 4, kept.data() + size / 2 - 4, 8) != 0))
+        return false;
+    return std::memcmp(start, kept.data(), size) == 0;
+}
+
+constexpr int kMaxProbes = 8;
+
 } // namespace
 
 MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
@@ -100,15 +145,15 @@ MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
 }
 
 std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByteArray& payload) {
-    m_next.clear();
+    m_nextJson.clear();
     m_reused = 0;
-    simdjson::ondemand::document document;
+    m_payloadEnd = payload.constData() + payload.size();
     simdjson::ondemand::object root;
     if (m_onDemand
             .iterate(payload.constData(), size_t(payload.size()),
                      size_t(payload.size()) + simdjson::SIMDJSON_PADDING)
-            .get(document) != simdjson::SUCCESS ||
-        document.get_object().get(root) != simdjson::SUCCESS)
+            .get(m_document) != simdjson::SUCCESS ||
+        m_document.get_object().get(root) != simdjson::SUCCESS)
         return std::nullopt;
 
     // The message but its state, for the ordinary decode.
@@ -123,14 +168,16 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
     });
     // Only the end of the document may follow the message.
     const char* next = nullptr;
-    if (!split || !state || document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
+    if (!split || !state || m_document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
         return std::nullopt;
     std::optional<MsgWrapper> message = decodeWhole<MsgWrapper>(rest);
     if (!message)
         return std::nullopt;
     message->controllerState = std::move(state);
 
-    m_kept = std::exchange(m_next, {});
+    m_keptRecords = message->controllerState->fileset;
+    m_keptJson.swap(m_nextJson);
+    m_keptIndex.clear();
     m_keptPayload = payload;
     return message;
 }
@@ -156,39 +203,83 @@ std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondema
 }
 
 bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<KioskFileset>& records) {
-    // A re-sent state lists about as many filesets as the one before.
-    records.reserve(m_kept.size());
-    m_next.reserve(m_kept.size());
+    // A re-sent state lists about as many filesets as the one before, mostly in the same order.
+    records.reserve(m_keptRecords.size());
+    m_nextJson.reserve(m_keptJson.size());
+    size_t inPlace = 0; // the kept fileset compared first
     for (auto element : array) {
+        simdjson::ondemand::value value;
         simdjson::ondemand::object object;
-        std::string_view json;
-        if (element.get_object().get(object) != simdjson::SUCCESS ||
-            object.raw_json().get(json) != simdjson::SUCCESS)
+        if (element.get(value) != simdjson::SUCCESS)
             return false;
-        const size_t hash = qHashBits(json.data(), json.size());
-        const auto kept = m_kept.constFind(hash);
-        if (kept != m_kept.cend() && kept->json == json) {
+        const char* start = value.raw_json_token().data();
+        if (value.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        if (inPlace < m_keptJson.size() && startsWith(start, m_payloadEnd, m_keptJson[inPlace])) {
+            // The kept bytes hold the whole object, so it ends where they do.
+            std::string_view json;
+            if (object.raw_json().get(json) != simdjson::SUCCESS ||
+                trimmed(json.data(), json.data() + json.size()).size() != m_keptJson[inPlace].size())
+                return false;
             ++m_reused;
-            records.append(kept->record);
-            m_next.insert(hash, {json, kept->record});
+            records.append(m_keptRecords.at(qsizetype(inPlace)));
+            m_nextJson.push_back(m_keptJson[inPlace++]);
             continue;
         }
-        // A new or changed fileset. Its bytes lie inside the payload, so the padding the parser
-        // reads past them is readable.
-        simdjson::dom::element root;
-        simdjson::dom::object parsed;
-        if (m_dom.parse(reinterpret_cast<const uint8_t*>(json.data()), json.size(), false).get(root) !=
-                simdjson::SUCCESS ||
-            root.get_object().get(parsed) != simdjson::SUCCESS)
-            return false;
+        // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
+        KioskFileset record;
         try {
-            records.append(KioskFileset::fromJson(parsed));
+            record = KioskFileset::fromJson(object);
         } catch (const JsonDecodeException&) {
             return false;
         }
-        m_next.insert(hash, {json, records.constLast()});
+        const char* end = nullptr;
+        if (m_document.current_location().get(end) != simdjson::SUCCESS)
+            return false;
+        const std::string_view json = trimmed(start, end);
+        m_nextJson.push_back(json);
+        if (const qsizetype kept = findKept(json); kept >= 0) {
+            ++m_reused;
+            records.append(m_keptRecords.at(kept));
+            inPlace = size_t(kept) + 1;
+        } else {
+            records.append(std::move(record));
+            ++inPlace;
+        }
     }
     return true;
+}
+
+qsizetype OrbidMessageDecoder::findKept(std::string_view json) {
+    if (m_keptJson.empty())
+        return -1;
+    if (m_keptIndex.empty()) {
+        size_t capacity = 16;
+        while (capacity < 2 * m_keptJson.size())
+            capacity *= 2;
+        m_keptIndex.assign(capacity, {0, -1});
+        for (size_t index = 0; index < m_keptJson.size(); ++index) {
+            const size_t hash = sampleHash(m_keptJson[index]);
+            // A sample that many filesets share is probed a few slots only: beyond those, a fileset
+            // is decoded instead of found, which costs time but never a wrong record.
+            for (int probe = 0; probe < kMaxProbes; ++probe) {
+                auto& slot = m_keptIndex[(hash + size_t(probe)) & (capacity - 1)];
+                if (slot.second < 0) {
+                    slot = {hash, qint32(index)};
+                    break;
+                }
+            }
+        }
+    }
+    const size_t hash = sampleHash(json);
+    for (int probe = 0; probe < kMaxProbes; ++probe) {
+        const auto& slot = m_keptIndex[(hash + size_t(probe)) & (m_keptIndex.size() - 1)];
+        if (slot.second < 0)
+            return -1;
+        if (slot.first == hash && m_keptJson[size_t(slot.second)] == json)
+            return slot.second;
+    }
+    return -1;
 }
 
 template <typename Record> std::optional<Record> OrbidMessageDecoder::decodeWhole(const std::string& json) {

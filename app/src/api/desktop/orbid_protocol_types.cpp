@@ -67,10 +67,10 @@ std::optional<std::string_view> trackingStateToString(TrackingState value) {
 
 // ---- KioskFilesetDependency ----
 
-KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskFilesetDependency KioskFilesetDependency::fromJson(Object object) {
     static constexpr JsonRecordKeys keys{"filesetRevisionId", "version", "filesetId"};
     KioskFilesetDependency dependency;
-    JsonFieldReader("KioskFilesetDependency", keys).readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader("KioskFilesetDependency", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["filesetRevisionId"]: dependency.filesetRevisionId = field.integer(); break;
         case keys["version"]: dependency.version = field.integer(); break;
@@ -129,7 +129,7 @@ QString KioskInfoSize::displayValue() const {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskInfoSize KioskInfoSize::fromJson(Object object) {
     TextBlockBuilder texts;
     TextSpan displayValue;
     KioskInfoSize size = fromJson(object, texts, displayValue);
@@ -137,15 +137,15 @@ KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
     return size;
 }
 
-KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object, TextBlockBuilder& texts,
-                                      TextSpan& displayValue) {
+template <typename Object>
+KioskInfoSize KioskInfoSize::fromJson(Object object, TextBlockBuilder& texts, TextSpan& displayValue) {
     static constexpr JsonRecordKeys keys{"value", "displayValue"};
     KioskInfoSize size;
     std::string_view displayText;
-    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["value"]:
-            if (field.value().is_string()) {
+            if (field.isText()) {
                 // The byte count may come as a text of decimal digits.
                 const std::string_view text = field.textView();
                 const auto result = std::from_chars(text.data(), text.data() + text.size(), size.value);
@@ -172,7 +172,7 @@ void KioskInfoSize::toJson(JsonOutput& out) const {
 
 // ---- KioskInfo ----
 
-KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskInfo KioskInfo::fromJson(Object object) {
     static constexpr JsonRecordKeys keys{"categoryId", "title",          "iconData",    "description",
                                          "rating",     "itunesStoreUrl", "filesetType", "mdmIconId",
                                          "publisher",  "releaseDate",    "version",     "size"};
@@ -181,7 +181,7 @@ KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
     TextSpan sizeText;
-    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["categoryId"]: info.categoryId = field.integer(); break;
         case keys["title"]: spans[kTitle] = texts.add(field.textView()); break;
@@ -223,7 +223,7 @@ void KioskInfo::toJson(JsonOutput& out) const {
 
 // ---- KioskFileset ----
 
-KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
     static constexpr JsonRecordKeys keys{"filesetId",
                                          "filesetRevisionId",
                                          "status",
@@ -251,7 +251,7 @@ KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
     // mapped texts that is what an unknown text maps to.
     KioskFileset fileset;
     JsonFieldReader in("KioskFileset", keys);
-    in.readFields(object, [&](int key, const JsonField& field) {
+    in.readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["filesetId"]: fileset.filesetId = field.integer(); break;
         case keys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
@@ -274,7 +274,7 @@ KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
             fileset.reinstallability = filesetInstallabilityFromString(field.textView());
             break;
         case keys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
-        case keys["dependencies"]: fileset.dependencies = field.list<KioskFilesetDependency>(); break;
+        case keys["dependencies"]: fileset.dependencies = field.template list<KioskFilesetDependency>(); break;
         case keys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
         case keys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
         case keys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
@@ -285,6 +285,16 @@ KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
     in.require(keys["kioskInfo"], "object");
     return fileset;
 }
+
+// The DOM reads every record; the decoder of a whole state reads the filesets On-Demand.
+template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object);
+template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::ondemand::object);
+template KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object);
+template KioskInfoSize KioskInfoSize::fromJson(simdjson::ondemand::object);
+template KioskInfo KioskInfo::fromJson(simdjson::dom::object);
+template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object);
+template KioskFileset KioskFileset::fromJson(simdjson::dom::object);
+template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object);
 
 void KioskFileset::toJson(JsonOutput& out) const {
     out.startObject();

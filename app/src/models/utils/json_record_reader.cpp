@@ -1,5 +1,7 @@
 #include "models/utils/json_record_reader.h"
 
+#include <cstring>
+
 namespace kiosk {
 
 namespace {
@@ -51,6 +53,133 @@ simdjson::dom::object JsonField::elementAsObject(element value) const {
     if (value.get(object) != simdjson::SUCCESS)
         fail(QStringLiteral("expected a list of objects, found %1 in it").arg(describeType(value.type())));
     return object;
+}
+
+// ---- On-Demand ----
+
+namespace {
+
+// How deep the On-Demand walk checks values nobody reads; deeper ones go to the DOM read.
+constexpr int kMaxCheckedDepth = 64;
+
+void checkValue(simdjson::ondemand::value value, int depth) {
+    using simdjson::ondemand::json_type;
+    json_type type;
+    if (depth > kMaxCheckedDepth || value.type().get(type) != simdjson::SUCCESS)
+        ondemand_detail::fail("a skipped value");
+    bool valid = true;
+    switch (type) {
+    case json_type::object: {
+        simdjson::ondemand::object object;
+        valid = value.get_object().get(object) == simdjson::SUCCESS;
+        for (auto member : object) {
+            simdjson::ondemand::field field;
+            std::string_view key;
+            if (!valid || std::move(member).get(field) != simdjson::SUCCESS ||
+                field.unescaped_key().get(key) != simdjson::SUCCESS)
+                ondemand_detail::fail("a skipped value");
+            checkValue(field.value(), depth + 1);
+        }
+        break;
+    }
+    case json_type::array: {
+        simdjson::ondemand::array array;
+        valid = value.get_array().get(array) == simdjson::SUCCESS;
+        for (auto element : array) {
+            simdjson::ondemand::value item;
+            if (!valid || element.get(item) != simdjson::SUCCESS)
+                ondemand_detail::fail("a skipped value");
+            checkValue(item, depth + 1);
+        }
+        break;
+    }
+    case json_type::number: {
+        simdjson::ondemand::number number;
+        valid = value.get_number().get(number) == simdjson::SUCCESS;
+        break;
+    }
+    case json_type::string: {
+        std::string_view text;
+        valid = value.get_string().get(text) == simdjson::SUCCESS;
+        break;
+    }
+    case json_type::boolean: {
+        bool flag;
+        valid = value.get_bool().get(flag) == simdjson::SUCCESS;
+        break;
+    }
+    case json_type::null: {
+        bool isNull = false;
+        valid = value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
+        break;
+    }
+    }
+    if (!valid)
+        ondemand_detail::fail("a skipped value");
+}
+
+} // namespace
+
+namespace ondemand_detail {
+
+int escapedKeyIndex(simdjson::ondemand::field& field, std::string_view raw, const JsonRecordKeys& keys) {
+    if (raw.find('\\') == std::string_view::npos)
+        return -1;
+    std::string_view key;
+    if (field.unescaped_key().get(key) != simdjson::SUCCESS)
+        fail("a key");
+    return keys.indexOf(key);
+}
+
+void check(simdjson::ondemand::value value) {
+    checkValue(value, 0);
+}
+
+void fail(const char* recordName) {
+    throw JsonDecodeException(QStringLiteral("%1: not readable On-Demand").arg(QLatin1StringView(recordName)));
+}
+
+} // namespace ondemand_detail
+
+bool OnDemandField::isText() const {
+    simdjson::ondemand::json_type type;
+    if (m_value.type().get(type) != simdjson::SUCCESS)
+        failType();
+    return type == simdjson::ondemand::json_type::string;
+}
+
+double OnDemandField::number() const {
+    simdjson::ondemand::number number;
+    if (m_value.get_number().get(number) != simdjson::SUCCESS)
+        failType();
+    return number.as_double();
+}
+
+std::string_view OnDemandField::textView() const {
+    // The token runs from the opening quote to the next structural character: the closing quote
+    // is its last byte but whitespace.
+    std::string_view token = m_value.raw_json_token();
+    while (token.size() > 1 && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
+                                token.back() == '\t'))
+        token.remove_suffix(1);
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+        const std::string_view text = token.substr(1, token.size() - 2);
+        if (!std::memchr(text.data(), '\\', text.size())) {
+            simdjson::ondemand::raw_json_string consumed;
+            if (m_value.get_raw_json_string().get(consumed) != simdjson::SUCCESS)
+                failType();
+            return text;
+        }
+    }
+    return as<std::string_view>();
+}
+
+void OnDemandField::fail(const QString& problem) const {
+    failDecoding(m_recordName, m_key, problem);
+}
+
+void OnDemandField::failType() const {
+    fail(QStringLiteral("not readable On-Demand"));
 }
 
 void JsonFieldReader::require(int key, const char* what) const {
