@@ -122,16 +122,12 @@ size_t sampleHash(std::string_view json) {
     return size_t(hash);
 }
 
-// Whether the bytes at start are kept's: the last and the middle words first, which tell most
-// changed filesets apart (a status of another length moves everything after it).
-bool startsWith(const char* start, const char* end, std::string_view kept) {
-    const size_t size = kept.size();
-    if (size_t(end - start) < size)
-        return false;
-    if (size >= 8 && (std::memcmp(start + size - 8, kept.data() + size - 8, 8) != 0 ||
-                      std::memcmp(start + size / 2 - 4, kept.data() + size / 2 - 4, 8) != 0))
-        return false;
-    return std::memcmp(start, kept.data(), size) == 0;
+// Whether the bytes at start are kept's. Only the bytes at hand are sampled; the kept ones are read
+// when the sample matches, as they are for a fileset that is then reused.
+bool startsWith(const char* start, const char* end, const auto& kept) {
+    const size_t size = kept.json.size();
+    return size_t(end - start) >= size && sampleHash(std::string_view(start, size)) == kept.sampleHash &&
+           std::memcmp(start, kept.json.data(), size) == 0;
 }
 
 constexpr int kMaxProbes = 8;
@@ -219,11 +215,13 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
             // The kept bytes hold the whole object, so it ends where they do.
             std::string_view json;
             if (object.raw_json().get(json) != simdjson::SUCCESS ||
-                trimmed(json.data(), json.data() + json.size()).size() != m_keptJson[inPlace].size())
+                trimmed(json.data(), json.data() + json.size()).size() != m_keptJson[inPlace].json.size())
                 return false;
+            json = std::string_view(start, m_keptJson[inPlace].json.size());
             ++m_reused;
             records.append(m_keptRecords.at(qsizetype(inPlace)));
-            m_nextJson.push_back(m_keptJson[inPlace++]);
+            // Kept as this payload's bytes: the last payload goes once this state is decoded.
+            m_nextJson.push_back({json, m_keptJson[inPlace++].sampleHash});
             continue;
         }
         // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
@@ -236,7 +234,8 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         const char* end = nullptr;
         if (m_document.current_location().get(end) != simdjson::SUCCESS)
             return false;
-        const std::string_view json = trimmed(start, end);
+        const std::string_view text = trimmed(start, end);
+        const FilesetJson json{text, sampleHash(text)};
         m_nextJson.push_back(json);
         if (const qsizetype kept = findKept(json); kept >= 0) {
             ++m_reused;
@@ -250,7 +249,7 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
     return true;
 }
 
-qsizetype OrbidMessageDecoder::findKept(std::string_view json) {
+qsizetype OrbidMessageDecoder::findKept(const FilesetJson& json) {
     if (m_keptJson.empty())
         return -1;
     if (m_keptIndex.empty()) {
@@ -259,7 +258,7 @@ qsizetype OrbidMessageDecoder::findKept(std::string_view json) {
             capacity *= 2;
         m_keptIndex.assign(capacity, {0, -1});
         for (size_t index = 0; index < m_keptJson.size(); ++index) {
-            const size_t hash = sampleHash(m_keptJson[index]);
+            const size_t hash = m_keptJson[index].sampleHash;
             // A sample that many filesets share is probed a few slots only: beyond those, a fileset
             // is decoded instead of found, which costs time but never a wrong record.
             for (int probe = 0; probe < kMaxProbes; ++probe) {
@@ -271,12 +270,12 @@ qsizetype OrbidMessageDecoder::findKept(std::string_view json) {
             }
         }
     }
-    const size_t hash = sampleHash(json);
+    const size_t hash = json.sampleHash;
     for (int probe = 0; probe < kMaxProbes; ++probe) {
         const auto& slot = m_keptIndex[(hash + size_t(probe)) & (m_keptIndex.size() - 1)];
         if (slot.second < 0)
             return -1;
-        if (slot.first == hash && m_keptJson[size_t(slot.second)] == json)
+        if (slot.first == hash && m_keptJson[size_t(slot.second)].json == json.json)
             return slot.second;
     }
     return -1;

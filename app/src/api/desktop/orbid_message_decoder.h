@@ -36,14 +36,21 @@ public:
     qsizetype reusedFilesets() const { return m_reused; }
 
 private:
+    // A fileset's raw JSON (in its payload) and a hash of a sample of it, taken while the bytes are
+    // at hand: the kept payload's bytes are long out of the cache when the next state comes.
+    struct FilesetJson {
+        std::string_view json;
+        size_t sampleHash;
+    };
+
     // The fast path for a controller state: the filesets one by one, the rest of the message by
     // the ordinary decode. None for anything unusual (not a state, a type error, broken JSON), which
     // the ordinary decode of the whole payload then reads or names the fault of.
     std::optional<MsgWrapper> decodeReusingFilesets(const QByteArray& payload);
     std::optional<ControllerState> decodeState(simdjson::ondemand::object state);
     bool decodeFilesets(simdjson::ondemand::array filesets, QList<KioskFileset>& records);
-    // The kept fileset whose raw JSON is json, or -1.
-    qsizetype findKept(std::string_view json);
+    // The kept fileset whose raw JSON is json's, or -1.
+    qsizetype findKept(const FilesetJson& json);
     // The ordinary decode of a JSON object's text; none when it is not one or not the record.
     template <typename Record> std::optional<Record> decodeWhole(const std::string& json);
 
@@ -55,11 +62,11 @@ private:
     // The filesets of the last state and their raw JSON (in m_keptPayload), in the state's order.
     QByteArray m_keptPayload;
     QList<KioskFileset> m_keptRecords;
-    std::vector<std::string_view> m_keptJson;
-    // Open addressing over samples of the kept JSON: (sample hash, index) pairs, built at the first
+    std::vector<FilesetJson> m_keptJson;
+    // Open addressing over the kept filesets' sample hashes: (hash, index) pairs, built at the first
     // fileset found out of place.
     std::vector<std::pair<size_t, qint32>> m_keptIndex;
-    std::vector<std::string_view> m_nextJson;
+    std::vector<FilesetJson> m_nextJson;
     qsizetype m_reused = 0;
 };
 

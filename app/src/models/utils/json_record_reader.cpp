@@ -62,6 +62,16 @@ namespace {
 // How deep the On-Demand walk checks values nobody reads; deeper ones go to the DOM read.
 constexpr int kMaxCheckedDepth = 64;
 
+// Most texts of a record are short: a call to memchr costs more than the loop.
+Q_ALWAYS_INLINE bool hasBackslash(std::string_view text) {
+    if (text.size() > 32)
+        return std::memchr(text.data(), '\\', text.size()) != nullptr;
+    bool found = false;
+    for (const char c : text)
+        found |= c == '\\';
+    return found;
+}
+
 void checkValue(simdjson::ondemand::value value, int depth) {
     using simdjson::ondemand::json_type;
     json_type type;
@@ -164,7 +174,7 @@ std::string_view OnDemandField::textView() const {
         token.remove_suffix(1);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
         const std::string_view text = token.substr(1, token.size() - 2);
-        if (!std::memchr(text.data(), '\\', text.size())) {
+        if (!hasBackslash(text)) {
             simdjson::ondemand::raw_json_string consumed;
             if (m_value.get_raw_json_string().get(consumed) != simdjson::SUCCESS)
                 failType();
