@@ -298,10 +298,11 @@ public:
     // The same, On-Demand: the skipped values are validated on the way.
     template <typename Visit> void readFields(simdjson::ondemand::object object, Visit&& visit) {
         uint32_t met = 0;
-        for (auto member : object) {
-            simdjson::ondemand::field field;
-            if (std::move(member).get(field) != simdjson::SUCCESS) [[unlikely]]
+        for (auto&& member : object) {
+            if (member.error() != simdjson::SUCCESS) [[unlikely]]
                 ondemand_detail::fail(m_recordName);
+            // Not moved out of the result: the copy costs more than reading most values.
+            simdjson::ondemand::field& field = member.value_unsafe();
             // A listed key has no escapes, so its raw bytes are the key.
             const std::string_view raw = ondemand_detail::rawKey(field);
             int key = m_keys.indexOf(raw);
