@@ -225,9 +225,8 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
             continue;
         }
         // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
-        KioskFileset record;
         try {
-            record = KioskFileset::fromJson(object);
+            records.append(KioskFileset::fromJson(object));
         } catch (const JsonDecodeException&) {
             return false;
         }
@@ -239,10 +238,9 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         m_nextJson.push_back(json);
         if (const qsizetype kept = findKept(json); kept >= 0) {
             ++m_reused;
-            records.append(m_keptRecords.at(kept));
+            records.last() = m_keptRecords.at(kept);
             inPlace = size_t(kept) + 1;
         } else {
-            records.append(std::move(record));
             ++inPlace;
         }
     }

@@ -197,10 +197,10 @@ template <typename Object> KioskInfo KioskInfo::fromJson(Object object) {
         case keys["size"]: info.size = KioskInfoSize::fromJson(field.object(), texts, sizeText); break;
         }
     });
-    const QByteArray block = texts.build();
-    info.m_texts = RecordTexts<kTextCount>(block, spans);
+    QByteArray block = texts.build();
     if (info.size)
         info.size->m_texts = RecordTexts<1>(block, {sizeText});
+    info.m_texts = RecordTexts<kTextCount>(std::move(block), spans);
     return info;
 }
 
