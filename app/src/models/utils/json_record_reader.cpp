@@ -62,14 +62,29 @@ namespace {
 // How deep the On-Demand walk checks values nobody reads; deeper ones go to the DOM read.
 constexpr int kMaxCheckedDepth = 64;
 
-// Most texts of a record are short: a call to memchr costs more than the loop.
+// Most texts of a record are short: a call to memchr costs more than a look at a few words.
 Q_ALWAYS_INLINE bool hasBackslash(std::string_view text) {
-    if (text.size() > 32)
-        return std::memchr(text.data(), '\\', text.size()) != nullptr;
-    bool found = false;
-    for (const char c : text)
-        found |= c == '\\';
-    return found;
+    const size_t size = text.size();
+    if (size > 32)
+        return std::memchr(text.data(), '\\', size) != nullptr;
+    if (size < 8) {
+        bool found = false;
+        for (const char c : text)
+            found |= c == '\\';
+        return found;
+    }
+    // A word holds a backslash when the word xor backslashes holds a zero byte.
+    constexpr uint64_t ones = 0x0101010101010101u;
+    const auto hasOne = [&](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        word ^= ones * uint8_t('\\');
+        return ((word - ones) & ~word & (ones << 7)) != 0;
+    };
+    for (size_t at = 0; at + 8 < size; at += 8)
+        if (hasOne(at))
+            return true;
+    return hasOne(size - 8);
 }
 
 void checkValue(simdjson::ondemand::value value, int depth) {
