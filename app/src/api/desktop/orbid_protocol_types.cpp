@@ -282,7 +282,9 @@ template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
         case keys["distance"]: fileset.distance = field.integer(); break;
         }
     });
-    in.require(keys["kioskInfo"], "object");
+    // Named first: clang 14 refuses the consteval call as an argument inside a template.
+    constexpr int kioskInfoKey = keys["kioskInfo"];
+    in.require(kioskInfoKey, "object");
     return fileset;
 }
 
