@@ -223,68 +223,73 @@ void KioskInfo::toJson(JsonOutput& out) const {
 
 // ---- KioskFileset ----
 
+namespace {
+
+constexpr JsonRecordKeys kFilesetKeys{"filesetId",
+                                   "filesetRevisionId",
+                                   "status",
+                                   "statusTime",
+                                   "progress",
+                                   "version",
+                                   "downloadCount",
+                                   "package",
+                                   "update",
+                                   "isVpp",
+                                   "kioskInfo",
+                                   "errorMessage",
+                                   "packageUninstallable",
+                                   "installability",
+                                   "uninstallability",
+                                   "reinstallability",
+                                   "rebootMode",
+                                   "dependencies",
+                                   "dependentFilesetInstalled",
+                                   "licenseAssignment",
+                                   "rebootDeadlineDate",
+                                   "triggerAssociationId",
+                                   "distance"};
+// Named outside the template: clang 14 refuses the consteval call as an argument inside one.
+constexpr int kKioskInfoKey = kFilesetKeys["kioskInfo"];
+
+} // namespace
+
 template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
-    static constexpr JsonRecordKeys keys{"filesetId",
-                                         "filesetRevisionId",
-                                         "status",
-                                         "statusTime",
-                                         "progress",
-                                         "version",
-                                         "downloadCount",
-                                         "package",
-                                         "update",
-                                         "isVpp",
-                                         "kioskInfo",
-                                         "errorMessage",
-                                         "packageUninstallable",
-                                         "installability",
-                                         "uninstallability",
-                                         "reinstallability",
-                                         "rebootMode",
-                                         "dependencies",
-                                         "dependentFilesetInstalled",
-                                         "licenseAssignment",
-                                         "rebootDeadlineDate",
-                                         "triggerAssociationId",
-                                         "distance"};
     // Fields left out keep the defaults of the record, which are what their absence means; for the
     // mapped texts that is what an unknown text maps to.
     KioskFileset fileset;
-    JsonFieldReader in("KioskFileset", keys);
+    JsonFieldReader in("KioskFileset", kFilesetKeys);
     in.readFields(object, [&](int key, const auto& field) {
         switch (key) {
-        case keys["filesetId"]: fileset.filesetId = field.integer(); break;
-        case keys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
-        case keys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
-        case keys["statusTime"]: fileset.statusTime = field.integer(); break;
-        case keys["progress"]: fileset.progress = field.number(); break;
-        case keys["version"]: fileset.version = field.integer(); break;
-        case keys["downloadCount"]: fileset.downloadCount = field.integer(); break;
-        case keys["package"]: fileset.package = field.flag(); break;
-        case keys["update"]: fileset.update = field.flag(); break;
-        case keys["isVpp"]: fileset.isVpp = field.flag(); break;
-        case keys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
-        case keys["errorMessage"]: fileset.errorMessage = field.text(); break;
-        case keys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
-        case keys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
-        case keys["uninstallability"]:
+        case kFilesetKeys["filesetId"]: fileset.filesetId = field.integer(); break;
+        case kFilesetKeys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
+        case kFilesetKeys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
+        case kFilesetKeys["statusTime"]: fileset.statusTime = field.integer(); break;
+        case kFilesetKeys["progress"]: fileset.progress = field.number(); break;
+        case kFilesetKeys["version"]: fileset.version = field.integer(); break;
+        case kFilesetKeys["downloadCount"]: fileset.downloadCount = field.integer(); break;
+        case kFilesetKeys["package"]: fileset.package = field.flag(); break;
+        case kFilesetKeys["update"]: fileset.update = field.flag(); break;
+        case kFilesetKeys["isVpp"]: fileset.isVpp = field.flag(); break;
+        case kFilesetKeys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
+        case kFilesetKeys["errorMessage"]: fileset.errorMessage = field.text(); break;
+        case kFilesetKeys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
+        case kFilesetKeys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
+        case kFilesetKeys["uninstallability"]:
             fileset.uninstallability = filesetInstallabilityFromString(field.textView());
             break;
-        case keys["reinstallability"]:
+        case kFilesetKeys["reinstallability"]:
             fileset.reinstallability = filesetInstallabilityFromString(field.textView());
             break;
-        case keys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
-        case keys["dependencies"]: fileset.dependencies = field.template list<KioskFilesetDependency>(); break;
-        case keys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
-        case keys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
-        case keys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
-        case keys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
-        case keys["distance"]: fileset.distance = field.integer(); break;
+        case kFilesetKeys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
+        case kFilesetKeys["dependencies"]: fileset.dependencies = field.template list<KioskFilesetDependency>(); break;
+        case kFilesetKeys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
+        case kFilesetKeys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
+        case kFilesetKeys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
+        case kFilesetKeys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
+        case kFilesetKeys["distance"]: fileset.distance = field.integer(); break;
         }
     });
-    // Named first: clang 14 refuses the consteval call as an argument inside a template.
-    constexpr int kioskInfoKey = keys["kioskInfo"];
-    in.require(kioskInfoKey, "object");
+    in.require(kKioskInfoKey, "object");
     return fileset;
 }
 
