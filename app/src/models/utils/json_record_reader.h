@@ -208,7 +208,7 @@ private:
 // was indexed); only one with escapes is copied out, unescaped, into the parser.
 class OnDemandField {
 public:
-    OnDemandField(const char* recordName, std::string_view key, simdjson::ondemand::value value)
+    OnDemandField(const char* recordName, std::string_view key, simdjson::ondemand::value& value)
         : m_recordName(recordName), m_key(key), m_value(value) {}
 
     bool isText() const;
@@ -251,8 +251,8 @@ private:
 
     const char* m_recordName;
     std::string_view m_key;
-    // Reading consumes the value; a field is read once.
-    mutable simdjson::ondemand::value m_value;
+    // Reading consumes the value; a field is read once. Not a copy: a copy costs more than most reads.
+    simdjson::ondemand::value& m_value;
 };
 
 namespace ondemand_detail {
@@ -308,7 +308,7 @@ public:
             int key = m_keys.indexOf(raw);
             if (key < 0) [[unlikely]]
                 key = ondemand_detail::escapedKeyIndex(field, raw, m_keys);
-            simdjson::ondemand::value value = field.value();
+            simdjson::ondemand::value& value = field.value();
             if (key < 0 || met & (1u << key)) {
                 ondemand_detail::check(value);
                 continue;
