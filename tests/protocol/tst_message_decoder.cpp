@@ -129,6 +129,15 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[{"kioskInfo":{"size":{"value":"12x"}}}]}})");
     QTest::newRow("whitespace everywhere")
         << "{ \"msgType\":\"controllerState\", \"controllerState\" : { \"fileset\" : [ \n" + fileset(1) + " \t,\r\n " + fileset(2) + " ] } }";
+    // simdjson's On-Demand loops pass over some broken separators: each one is checked.
+    QTest::newRow("a text followed by a colon in the state")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fil":"cotlo":{"filo":}]}})");
+    QTest::newRow("a stray token between members of a fileset") << withFields(R"("status":"INSTALLED" x "isVpp":true)");
+    QTest::newRow("a stray token between elements")
+        << withFields(R"("dependencies":[{"filesetRevisionId":1} x {"filesetRevisionId":2}])");
+    QTest::newRow("a closing bracket of the other kind") << withFields(R"("extra":[1,2},"isVpp":true)");
+    QTest::newRow("a stray token between filesets")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + " x " + b + "]}}");
     QTest::newRow("security")
         << QByteArray(R"({"msgType":"security","security":{"certificate":"c","privateKey":"k"}})");
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace kiosk {
 
@@ -27,7 +28,14 @@ bool rawJson(simdjson::ondemand::value value, std::string_view& raw) {
         return value.get_array().get(array) == simdjson::SUCCESS &&
                array.raw_json().get(raw) == simdjson::SUCCESS;
     }
+    // A scalar left unread would be skipped, and simdjson's skip takes a text followed by a colon
+    // for a key: it is read, which checks it too.
     raw = value.raw_json_token();
+    try {
+        ondemand_detail::check(value);
+    } catch (const JsonDecodeException&) {
+        return false;
+    }
     return true;
 }
 
@@ -53,11 +61,13 @@ void appendMember(std::string& json, std::string_view key, std::string_view valu
     json += value;
 }
 
-// The key and the value of the next member of an object being iterated.
+// The key and the value of the next member of an object being iterated (the first one or not).
 bool readMember(simdjson::simdjson_result<simdjson::ondemand::field> result, std::string_view& key,
-                simdjson::ondemand::value& value) {
+                simdjson::ondemand::value& value, bool first) {
     simdjson::ondemand::field field;
-    if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
+    if (std::move(result).get(field) != simdjson::SUCCESS ||
+        !ondemand_detail::separated(field.key().raw() - 1, first, '{') ||
+        field.unescaped_key().get(key) != simdjson::SUCCESS)
         return false;
     value = field.value();
     return true;
@@ -72,10 +82,11 @@ bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey
                   Special&& special) {
     rest = "{";
     bool specialMet = false;
+    bool first = true;
     for (auto member : object) {
         std::string_view key;
         simdjson::ondemand::value value;
-        if (!readMember(member, key, value))
+        if (!readMember(member, key, value, std::exchange(first, false)))
             return false;
         if (key == specialKey) {
             if (specialMet)
@@ -209,7 +220,8 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         if (element.get(value) != simdjson::SUCCESS)
             return false;
         const char* start = value.raw_json_token().data();
-        if (value.get_object().get(object) != simdjson::SUCCESS)
+        if (!ondemand_detail::separated(start, records.isEmpty(), '[') ||
+            value.get_object().get(object) != simdjson::SUCCESS)
             return false;
         if (inPlace < m_keptJson.size() && startsWith(start, m_payloadEnd, m_keptJson[inPlace])) {
             // The kept bytes hold the whole object, so it ends where they do.

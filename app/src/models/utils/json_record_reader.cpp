@@ -1,6 +1,7 @@
 #include "models/utils/json_record_reader.h"
 
 #include <cstring>
+#include <utility>
 
 namespace kiosk {
 
@@ -97,10 +98,12 @@ void checkValue(simdjson::ondemand::value value, int depth) {
     case json_type::object: {
         simdjson::ondemand::object object;
         valid = value.get_object().get(object) == simdjson::SUCCESS;
+        bool first = true;
         for (auto member : object) {
             simdjson::ondemand::field field;
             std::string_view key;
             if (!valid || std::move(member).get(field) != simdjson::SUCCESS ||
+                !ondemand_detail::separated(field.key().raw() - 1, std::exchange(first, false), '{') ||
                 field.unescaped_key().get(key) != simdjson::SUCCESS)
                 ondemand_detail::fail("a skipped value");
             checkValue(field.value(), depth + 1);
@@ -110,9 +113,11 @@ void checkValue(simdjson::ondemand::value value, int depth) {
     case json_type::array: {
         simdjson::ondemand::array array;
         valid = value.get_array().get(array) == simdjson::SUCCESS;
+        bool first = true;
         for (auto element : array) {
             simdjson::ondemand::value item;
-            if (!valid || element.get(item) != simdjson::SUCCESS)
+            if (!valid || element.get(item) != simdjson::SUCCESS ||
+                !ondemand_detail::separated(item.raw_json_token().data(), std::exchange(first, false), '['))
                 ondemand_detail::fail("a skipped value");
             checkValue(item, depth + 1);
         }

@@ -39,6 +39,7 @@
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
+#include <utility>
 
 namespace kiosk {
 
@@ -203,6 +204,18 @@ private:
     simdjson::dom::element m_value;
 };
 
+namespace ondemand_detail {
+// simdjson 3.0's On-Demand loops stop or go on quietly at a broken separator (a missing comma, a
+// closing bracket of the other kind, a text followed by a colon), so each member and element checks
+// what precedes its first byte: the opening bracket for the first one, a comma for the others.
+Q_ALWAYS_INLINE bool separated(const char* token, bool first, char opener) {
+    do
+        --token;
+    while (*token == ' ' || *token == '\n' || *token == '\r' || *token == '\t');
+    return *token == (first ? opener : ',');
+}
+} // namespace ondemand_detail
+
 // One value of a record under its key, read On-Demand: the reads of JsonField. A text without escapes
 // is a view into the payload itself (its UTF-8 and control characters were checked when the payload
 // was indexed); only one with escapes is copied out, unescaped, into the parser.
@@ -231,7 +244,9 @@ public:
         QList<Record> records;
         for (auto element : elements) {
             simdjson::ondemand::object object;
-            if (element.get_object().get(object) != simdjson::SUCCESS)
+            if (element.error() != simdjson::SUCCESS ||
+                !ondemand_detail::separated(element.value_unsafe().raw_json_token().data(), records.isEmpty(), '[') ||
+                element.get_object().get(object) != simdjson::SUCCESS)
                 failType();
             records.append(Record::fromJson(object));
         }
@@ -298,11 +313,14 @@ public:
     // The same, On-Demand: the skipped values are validated on the way.
     template <typename Visit> void readFields(simdjson::ondemand::object object, Visit&& visit) {
         uint32_t met = 0;
+        bool first = true;
         for (auto&& member : object) {
             if (member.error() != simdjson::SUCCESS) [[unlikely]]
                 ondemand_detail::fail(m_recordName);
             // Not moved out of the result: the copy costs more than reading most values.
             simdjson::ondemand::field& field = member.value_unsafe();
+            if (!ondemand_detail::separated(field.key().raw() - 1, std::exchange(first, false), '{')) [[unlikely]]
+                ondemand_detail::fail(m_recordName);
             // A listed key has no escapes, so its raw bytes are the key.
             const std::string_view raw = ondemand_detail::rawKey(field);
             int key = m_keys.indexOf(raw);
