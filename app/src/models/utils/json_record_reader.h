@@ -33,6 +33,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -82,6 +83,11 @@ public:
             if (m_keys[size_t(index)] == key)
                 return index;
         throw "the key is not in the record's list";
+    }
+
+    // Whether the key at index is text.
+    Q_ALWAYS_INLINE bool is(int index, std::string_view text) const {
+        return index < m_count && sameText(m_keys[size_t(index)], text);
     }
 
     // The key's position in the list, or -1 when the record does not read it.
@@ -312,6 +318,11 @@ public:
 
     // The same, On-Demand: the skipped values are validated on the way.
     template <typename Visit> void readFields(simdjson::ondemand::object object, Visit&& visit) {
+        // A sender writes a record's keys in the same order every time: the key that followed the
+        // last one at the last record is tried before the hash (an index per record type, shared
+        // by the threads that read it, where a stale guess costs a comparison).
+        static constinit std::array<std::atomic<int8_t>, JsonRecordKeys::maxKeys + 1> following{};
+        int previous = JsonRecordKeys::maxKeys;
         uint32_t met = 0;
         bool first = true;
         for (auto&& member : object) {
@@ -323,9 +334,17 @@ public:
                 ondemand_detail::fail(m_recordName);
             // A listed key has no escapes, so its raw bytes are the key.
             const std::string_view raw = ondemand_detail::rawKey(field);
-            int key = m_keys.indexOf(raw);
-            if (key < 0) [[unlikely]]
-                key = ondemand_detail::escapedKeyIndex(field, raw, m_keys);
+            std::atomic<int8_t>& guess = following[size_t(previous)];
+            int key = guess.load(std::memory_order_relaxed);
+            if (!m_keys.is(key, raw)) {
+                key = m_keys.indexOf(raw);
+                if (key < 0) [[unlikely]]
+                    key = ondemand_detail::escapedKeyIndex(field, raw, m_keys);
+                if (key >= 0)
+                    guess.store(int8_t(key), std::memory_order_relaxed);
+            }
+            if (key >= 0)
+                previous = key;
             simdjson::ondemand::value& value = field.value();
             if (key < 0 || met & (1u << key)) {
                 ondemand_detail::check(value);
