@@ -136,6 +136,8 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
     QTest::newRow("a stray token between elements")
         << withFields(R"("dependencies":[{"filesetRevisionId":1} x {"filesetRevisionId":2}])");
     QTest::newRow("a closing bracket of the other kind") << withFields(R"("extra":[1,2},"isVpp":true)");
+    QTest::newRow("a broken duplicate of the state")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[]},"controllerState":{"a":"b":{]}})");
     QTest::newRow("a stray token between filesets")
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + " x " + b + "]}}");
     QTest::newRow("security")

@@ -89,8 +89,15 @@ bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey
         if (!readMember(member, key, value, std::exchange(first, false)))
             return false;
         if (key == specialKey) {
-            if (specialMet)
+            if (specialMet) {
+                // Not left to simdjson's skip, which passes over broken JSON: read, which checks it.
+                try {
+                    ondemand_detail::check(value);
+                } catch (const JsonDecodeException&) {
+                    return false;
+                }
                 continue;
+            }
             specialMet = true;
             if (!special(value))
                 return false;
