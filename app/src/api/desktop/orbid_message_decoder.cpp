@@ -255,7 +255,11 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         const std::string_view text = trimmed(start, end);
         const FilesetJson json{text, sampleHash(text)};
         m_nextJson.push_back(json);
-        if (const qsizetype kept = findKept(json); kept >= 0) {
+        // The fileset in its place changed (the same id): nothing to look for. Else it may have moved.
+        const bool changedInPlace = inPlace < m_keptJson.size() &&
+                                    m_keptRecords.at(qsizetype(inPlace)).filesetRevisionId ==
+                                        records.constLast().filesetRevisionId;
+        if (const qsizetype kept = changedInPlace ? -1 : findKept(json); kept >= 0) {
             ++m_reused;
             records.last() = m_keptRecords.at(kept);
             inPlace = size_t(kept) + 1;
