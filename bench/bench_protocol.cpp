@@ -84,6 +84,9 @@ void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
     state.SetBytesProcessed(state.iterations() * texts[0]->size());
 }
 
+// The plain parse of the same bytes: simdjson's DOM parser with the kernel it picks at run time for
+// the machine, reading the payload in place with a parser kept across iterations. The decode's
+// On-Demand walk indexes with that same kernel (its parser takes the active implementation too).
 void BM_ParseJsonOnly(benchmark::State& state, Catalogue catalogue) {
     const QByteArray& text = controllerStateMessage(catalogue);
     simdjson::dom::parser parser;

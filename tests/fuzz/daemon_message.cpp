@@ -1,8 +1,11 @@
 // One daemon message payload: the envelope and every body it carries (the controller state with
 // its filesets, the notification texts) are decoded as the session decodes them. Whatever decodes
 // must encode to JSON that decodes to the same record: the kiosk sends filesets back as received.
+// The session's frame decoder must read what the ordinary decode reads, or fail with its text:
+// fresh, and again after the same bytes and after a state whose filesets it may reuse.
 
 #include "api/desktop/message_parser.h"
+#include "api/desktop/orbid_message_decoder.h"
 #include "api/desktop/orbid_protocol.h"
 #include "models/utils/json_record_reader.h"
 #include "fuzz_support.h"
@@ -34,6 +37,53 @@ void decodeNotificationTexts(const MsgWrapper& message) {
     }
 }
 
+// The message, or the failure's type and text.
+struct Outcome {
+    std::optional<MsgWrapper> message;
+    QString failure;
+};
+
+template <typename Decode> Outcome outcomeOf(Decode decode) {
+    try {
+        return {decode(), {}};
+    } catch (const KioskException& error) {
+        return {std::nullopt, error.toString()};
+    }
+}
+
+void checkSame(const Outcome& expected, const Outcome& decoded, const char* when) {
+    if (expected.failure != decoded.failure || expected.message.has_value() != decoded.message.has_value() ||
+        (expected.message && !(*expected.message == *decoded.message)))
+        kiosk::fuzz::fuzzFailure(when, "expected: " + expected.failure.toUtf8() + "\ndecoded: " +
+                                           decoded.failure.toUtf8());
+}
+
+// The input with a fileset put in front of its first fileset list: as the state before, it moves
+// each of the input's filesets one place, so they are found by their bytes.
+QByteArray stateBefore(const QByteArray& payload) {
+    QByteArray before = payload;
+    const qsizetype list = payload.indexOf("\"fileset\":[");
+    if (list >= 0)
+        before.insert(list + 11, R"({"kioskInfo":{"title":"before"}},)");
+    return kiosk::fuzz::paddedCopy(reinterpret_cast<const uint8_t*>(before.constData()), size_t(before.size()));
+}
+
+void checkSessionDecoder(const QByteArray& payload) {
+    const Outcome expected = outcomeOf([&] {
+        simdjson::dom::parser parser;
+        return MsgWrapper::fromJson(parseMessageObject(parser, payload));
+    });
+    OrbidMessageDecoder decoder;
+    checkSame(expected, outcomeOf([&] { return decoder.decode(payload); }), "the frame decoder reads otherwise");
+    checkSame(expected, outcomeOf([&] { return decoder.decode(payload); }),
+              "the frame decoder reads the same bytes again otherwise");
+    OrbidMessageDecoder primed;
+    const QByteArray before = stateBefore(payload);
+    (void)outcomeOf([&] { return primed.decode(before); });
+    checkSame(expected, outcomeOf([&] { return primed.decode(payload); }),
+              "the frame decoder reads otherwise after a state before");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > size_t(kMaxPayloadLength))
         return 0;
     const QByteArray payload = kiosk::fuzz::paddedCopy(data, size);
+    checkSessionDecoder(payload);
     OrbidKioskMessageParser parser;
     MsgWrapper decoded;
     try {

@@ -73,9 +73,9 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
     QTest::newRow("state null") << QByteArray(R"({"msgType":"controllerState","controllerState":null})");
     QTest::newRow("no state") << QByteArray(R"({"msgType":"controllerState"})");
     QTest::newRow("two fileset lists: the first counts")
-        << QByteArray(R"({"controllerState":{"fileset":[)" + a + R"(],"fileset":[)" + b + R"(]}})");
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + R"(],"fileset":[)" + b + R"(]}})");
     QTest::newRow("two states: the first counts")
-        << QByteArray(R"({"controllerState":{"fileset":[)" + a + R"(]},"controllerState":{"fileset":[)" + b + R"(]}})");
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + R"(]},"controllerState":{"fileset":[)" + b + R"(]}})");
     QTest::newRow("escaped keys")
         << QByteArray(R"({"msgType":"controllerState","controller\u0053tate":{"file\u0073et":[)" + a +
                       R"(],"status\"Text":"x","connected":true}})");
@@ -95,6 +95,51 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
     QTest::newRow("trailing content") << state({a}) + " 1";
     QTest::newRow("not an object") << QByteArray("[1]");
     QTest::newRow("not JSON") << QByteArray("{nope");
+    // The filesets are read On-Demand: values are read as the DOM reads them, and what it rejects,
+    // also in values nobody reads, is rejected with its text.
+    const auto withFields = [](const QByteArray& fields) {
+        return R"({"msgType":"controllerState","controllerState":{"fileset":[{"filesetId":7,)" + fields +
+               R"(,"kioskInfo":{"title":"T","categoryId":2}}]}})";
+    };
+    QTest::newRow("numbers as the DOM reads them")
+        << withFields(R"("progress":-0,"statusTime":-9223372036854775808,"downloadCount":0)");
+    QTest::newRow("a float where an integer belongs") << withFields(R"("statusTime":1.0)");
+    QTest::newRow("an integer out of range") << withFields(R"("statusTime":9223372036854775808)");
+    QTest::newRow("a number out of range") << withFields(R"("progress":1E400)");
+    QTest::newRow("a number past the largest integer") << withFields(R"("progress":18446744073709551616)");
+    QTest::newRow("broken atom") << withFields(R"("isVpp":tru)");
+    QTest::newRow("null spelled short") << withFields(R"("errorMessage":nul)");
+    QTest::newRow("texts with escapes")
+        << withFields(R"("errorMessage":"a \"quoted\" \u00e9\n text \\ done","status":"INST\u0041LLED")");
+    QTest::newRow("escaped keys in a fileset")
+        << withFields(R"("file\u0073etRevisionId":5,"st\u0061tus":"INSTALLED")");
+    QTest::newRow("duplicate keys: the first counts")
+        << withFields(R"("status":"INSTALLED","status":"NOT_INSTALLED","errorMessage":null,"errorMessage":"x")");
+    QTest::newRow("other keys of every kind")
+        << withFields(R"("extra":{"a":[1,-2.5e3,true,false,null,"x\u0041",{}],"b":[]},"more":"")");
+    QTest::newRow("a broken escape in a key nobody reads") << withFields(R"("extra":"\x")");
+    QTest::newRow("a lone surrogate in a key nobody reads") << withFields(R"("extra":["\ud800"])");
+    QTest::newRow("a number out of range in a key nobody reads") << withFields(R"("extra":[1e999])");
+    QTest::newRow("a broken atom in a duplicate") << withFields(R"("isVpp":true,"isVpp":fals)");
+    QTest::newRow("deep nesting in a key nobody reads")
+        << withFields(R"("extra":)" + QByteArray(200, '[') + QByteArray(200, ']'));
+    QTest::newRow("a size given as text")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[{"kioskInfo":{"size":{"value":"123","displayValue":"1 KB"}}}]}})");
+    QTest::newRow("a size text that is no number")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[{"kioskInfo":{"size":{"value":"12x"}}}]}})");
+    QTest::newRow("whitespace everywhere")
+        << "{ \"msgType\":\"controllerState\", \"controllerState\" : { \"fileset\" : [ \n" + fileset(1) + " \t,\r\n " + fileset(2) + " ] } }";
+    // simdjson's On-Demand loops pass over some broken separators: each one is checked.
+    QTest::newRow("a text followed by a colon in the state")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fil":"cotlo":{"filo":}]}})");
+    QTest::newRow("a stray token between members of a fileset") << withFields(R"("status":"INSTALLED" x "isVpp":true)");
+    QTest::newRow("a stray token between elements")
+        << withFields(R"("dependencies":[{"filesetRevisionId":1} x {"filesetRevisionId":2}])");
+    QTest::newRow("a closing bracket of the other kind") << withFields(R"("extra":[1,2},"isVpp":true)");
+    QTest::newRow("a broken duplicate of the state")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[]},"controllerState":{"a":"b":{]}})");
+    QTest::newRow("a stray token between filesets")
+        << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + " x " + b + "]}}");
     QTest::newRow("security")
         << QByteArray(R"({"msgType":"security","security":{"certificate":"c","privateKey":"k"}})");
 }
@@ -127,6 +172,13 @@ void TestMessageDecoder::unchangedFilesetsAreReused_data() {
     // The same content in other bytes is decoded anew: only the bytes are compared.
     QTest::newRow("other spacing") << state({a, QByteArray(b).replace(",", ", "), c}) << qsizetype(2);
     QTest::newRow("a fileset twice") << state({a, a, b}) << qsizetype(3);
+    // Only a fileset's own bytes count, not the space around it.
+    QTest::newRow("other spacing between filesets")
+        << R"({"msgType":"controllerState","controllerState":{"connected":true,"fileset":[ )" + a + " ,\n" + b +
+               "  , " + c + R"( ],"categoryResponse":{"categories":[{"id":2,"parentId":0,"name":"Tools"}]}}})"
+        << qsizetype(3);
+    QTest::newRow("all changed") << state({fileset(1, "NOT_INSTALLED"), fileset(2), fileset(3, "NOT_INSTALLED")})
+                                 << qsizetype(0);
 }
 
 void TestMessageDecoder::unchangedFilesetsAreReused() {

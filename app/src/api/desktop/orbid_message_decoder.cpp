@@ -3,6 +3,10 @@
 #include "models/utils/json_record_reader.h"
 #include "api/desktop/message_parser.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace kiosk {
 
 namespace {
@@ -24,7 +28,14 @@ bool rawJson(simdjson::ondemand::value value, std::string_view& raw) {
         return value.get_array().get(array) == simdjson::SUCCESS &&
                array.raw_json().get(raw) == simdjson::SUCCESS;
     }
+    // A scalar left unread would be skipped, and simdjson's skip takes a text followed by a colon
+    // for a key: it is read, which checks it too.
     raw = value.raw_json_token();
+    try {
+        ondemand_detail::check(value);
+    } catch (const JsonDecodeException&) {
+        return false;
+    }
     return true;
 }
 
@@ -50,11 +61,13 @@ void appendMember(std::string& json, std::string_view key, std::string_view valu
     json += value;
 }
 
-// The key and the value of the next member of an object being iterated.
+// The key and the value of the next member of an object being iterated (the first one or not).
 bool readMember(simdjson::simdjson_result<simdjson::ondemand::field> result, std::string_view& key,
-                simdjson::ondemand::value& value) {
+                simdjson::ondemand::value& value, bool first) {
     simdjson::ondemand::field field;
-    if (std::move(result).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS)
+    if (std::move(result).get(field) != simdjson::SUCCESS ||
+        !ondemand_detail::separated(field.key().raw() - 1, first, '{') ||
+        field.unescaped_key().get(key) != simdjson::SUCCESS)
         return false;
     value = field.value();
     return true;
@@ -69,14 +82,22 @@ bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey
                   Special&& special) {
     rest = "{";
     bool specialMet = false;
+    bool first = true;
     for (auto member : object) {
         std::string_view key;
         simdjson::ondemand::value value;
-        if (!readMember(member, key, value))
+        if (!readMember(member, key, value, std::exchange(first, false)))
             return false;
         if (key == specialKey) {
-            if (specialMet)
+            if (specialMet) {
+                // Not left to simdjson's skip, which passes over broken JSON: read, which checks it.
+                try {
+                    ondemand_detail::check(value);
+                } catch (const JsonDecodeException&) {
+                    return false;
+                }
                 continue;
+            }
             specialMet = true;
             if (!special(value))
                 return false;
@@ -91,6 +112,44 @@ bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey
     return true;
 }
 
+// Kept JSON ends at its closing brace; the whitespace after it belongs to no fileset.
+std::string_view trimmed(const char* start, const char* end) {
+    while (end > start && (end[-1] == ' ' || end[-1] == '\n' || end[-1] == '\r' || end[-1] == '\t'))
+        --end;
+    return std::string_view(start, size_t(end - start));
+}
+
+// A hash of a fileset's JSON from its size and a few words of it: cheap whatever the size, and
+// enough to tell filesets apart; a match is confirmed by comparing the bytes.
+size_t sampleHash(std::string_view json) {
+    constexpr uint64_t multiplier = 0x9E3779B97F4A7C15u;
+    uint64_t hash = uint64_t(json.size()) * multiplier;
+    const auto mix = [&](const char* at, size_t size) {
+        uint64_t word = 0;
+        std::memcpy(&word, at, size);
+        hash = (hash ^ word) * multiplier;
+        hash ^= hash >> 29;
+    };
+    const size_t size = json.size();
+    if (size < 8) {
+        mix(json.data(), size);
+    } else {
+        for (const size_t at : {size / 4, size / 2, size - size / 4, size})
+            mix(json.data() + std::min(at, size - 8), 8);
+    }
+    return size_t(hash);
+}
+
+// Whether the bytes at start are kept's. Only the bytes at hand are sampled; the kept ones are read
+// when the sample matches, as they are for a fileset that is then reused.
+bool startsWith(const char* start, const char* end, const auto& kept) {
+    const size_t size = kept.json.size();
+    return size_t(end - start) >= size && sampleHash(std::string_view(start, size)) == kept.sampleHash &&
+           std::memcmp(start, kept.json.data(), size) == 0;
+}
+
+constexpr int kMaxProbes = 8;
+
 } // namespace
 
 MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
@@ -100,15 +159,15 @@ MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
 }
 
 std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByteArray& payload) {
-    m_next.clear();
+    m_nextJson.clear();
     m_reused = 0;
-    simdjson::ondemand::document document;
+    m_payloadEnd = payload.constData() + payload.size();
     simdjson::ondemand::object root;
     if (m_onDemand
             .iterate(payload.constData(), size_t(payload.size()),
                      size_t(payload.size()) + simdjson::SIMDJSON_PADDING)
-            .get(document) != simdjson::SUCCESS ||
-        document.get_object().get(root) != simdjson::SUCCESS)
+            .get(m_document) != simdjson::SUCCESS ||
+        m_document.get_object().get(root) != simdjson::SUCCESS)
         return std::nullopt;
 
     // The message but its state, for the ordinary decode.
@@ -123,14 +182,16 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
     });
     // Only the end of the document may follow the message.
     const char* next = nullptr;
-    if (!split || !state || document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
+    if (!split || !state || m_document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
         return std::nullopt;
     std::optional<MsgWrapper> message = decodeWhole<MsgWrapper>(rest);
     if (!message)
         return std::nullopt;
     message->controllerState = std::move(state);
 
-    m_kept = std::exchange(m_next, {});
+    m_keptRecords = message->controllerState->fileset;
+    m_keptJson.swap(m_nextJson);
+    m_keptIndex.clear();
     m_keptPayload = payload;
     return message;
 }
@@ -156,39 +217,89 @@ std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondema
 }
 
 bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<KioskFileset>& records) {
-    // A re-sent state lists about as many filesets as the one before.
-    records.reserve(m_kept.size());
-    m_next.reserve(m_kept.size());
+    // A re-sent state lists about as many filesets as the one before, mostly in the same order.
+    records.reserve(m_keptRecords.size());
+    m_nextJson.reserve(m_keptJson.size());
+    size_t inPlace = 0; // the kept fileset compared first
     for (auto element : array) {
+        simdjson::ondemand::value value;
         simdjson::ondemand::object object;
-        std::string_view json;
-        if (element.get_object().get(object) != simdjson::SUCCESS ||
-            object.raw_json().get(json) != simdjson::SUCCESS)
+        if (element.get(value) != simdjson::SUCCESS)
             return false;
-        const size_t hash = qHashBits(json.data(), json.size());
-        const auto kept = m_kept.constFind(hash);
-        if (kept != m_kept.cend() && kept->json == json) {
+        const char* start = value.raw_json_token().data();
+        if (!ondemand_detail::separated(start, records.isEmpty(), '[') ||
+            value.get_object().get(object) != simdjson::SUCCESS)
+            return false;
+        if (inPlace < m_keptJson.size() && startsWith(start, m_payloadEnd, m_keptJson[inPlace])) {
+            // The kept bytes hold the whole object, so it ends where they do.
+            std::string_view json;
+            if (object.raw_json().get(json) != simdjson::SUCCESS ||
+                trimmed(json.data(), json.data() + json.size()).size() != m_keptJson[inPlace].json.size())
+                return false;
+            json = std::string_view(start, m_keptJson[inPlace].json.size());
             ++m_reused;
-            records.append(kept->record);
-            m_next.insert(hash, {json, kept->record});
+            records.append(m_keptRecords.at(qsizetype(inPlace)));
+            // Kept as this payload's bytes: the last payload goes once this state is decoded.
+            m_nextJson.push_back({json, m_keptJson[inPlace++].sampleHash});
             continue;
         }
-        // A new or changed fileset. Its bytes lie inside the payload, so the padding the parser
-        // reads past them is readable.
-        simdjson::dom::element root;
-        simdjson::dom::object parsed;
-        if (m_dom.parse(reinterpret_cast<const uint8_t*>(json.data()), json.size(), false).get(root) !=
-                simdjson::SUCCESS ||
-            root.get_object().get(parsed) != simdjson::SUCCESS)
-            return false;
+        // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
         try {
-            records.append(KioskFileset::fromJson(parsed));
+            records.append(KioskFileset::fromJson(object));
         } catch (const JsonDecodeException&) {
             return false;
         }
-        m_next.insert(hash, {json, records.constLast()});
+        const char* end = nullptr;
+        if (m_document.current_location().get(end) != simdjson::SUCCESS)
+            return false;
+        const std::string_view text = trimmed(start, end);
+        const FilesetJson json{text, sampleHash(text)};
+        m_nextJson.push_back(json);
+        // The fileset in its place changed (the same id): nothing to look for. Else it may have moved.
+        const bool changedInPlace = inPlace < m_keptJson.size() &&
+                                    m_keptRecords.at(qsizetype(inPlace)).filesetRevisionId ==
+                                        records.constLast().filesetRevisionId;
+        if (const qsizetype kept = changedInPlace ? -1 : findKept(json); kept >= 0) {
+            ++m_reused;
+            records.last() = m_keptRecords.at(kept);
+            inPlace = size_t(kept) + 1;
+        } else {
+            ++inPlace;
+        }
     }
     return true;
+}
+
+qsizetype OrbidMessageDecoder::findKept(const FilesetJson& json) {
+    if (m_keptJson.empty())
+        return -1;
+    if (m_keptIndex.empty()) {
+        size_t capacity = 16;
+        while (capacity < 2 * m_keptJson.size())
+            capacity *= 2;
+        m_keptIndex.assign(capacity, {0, -1});
+        for (size_t index = 0; index < m_keptJson.size(); ++index) {
+            const size_t hash = m_keptJson[index].sampleHash;
+            // A sample that many filesets share is probed a few slots only: beyond those, a fileset
+            // is decoded instead of found, which costs time but never a wrong record.
+            for (int probe = 0; probe < kMaxProbes; ++probe) {
+                auto& slot = m_keptIndex[(hash + size_t(probe)) & (capacity - 1)];
+                if (slot.second < 0) {
+                    slot = {hash, qint32(index)};
+                    break;
+                }
+            }
+        }
+    }
+    const size_t hash = json.sampleHash;
+    for (int probe = 0; probe < kMaxProbes; ++probe) {
+        const auto& slot = m_keptIndex[(hash + size_t(probe)) & (m_keptIndex.size() - 1)];
+        if (slot.second < 0)
+            return -1;
+        if (slot.first == hash && m_keptJson[size_t(slot.second)].json == json.json)
+            return slot.second;
+    }
+    return -1;
 }
 
 template <typename Record> std::optional<Record> OrbidMessageDecoder::decodeWhole(const std::string& json) {

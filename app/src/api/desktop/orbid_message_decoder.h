@@ -6,9 +6,11 @@
 //   MsgWrapper message = decoder.decode(payload);   // throws InvalidMessage or JsonDecodeException
 //
 // The daemon re-sends its whole controller state, thousands of filesets, whenever one of them
-// changes. So the decoder keeps the filesets of the last state it decoded under a hash of each one's
-// raw JSON: a fileset whose bytes come again unchanged is copied from there (sharing its texts and
-// icon) instead of being decoded again, and only changed, new and removed filesets cost work.
+// changes. So the decoder walks the state once, On-Demand, and keeps the filesets of the last state
+// with each one's raw JSON: a fileset whose bytes come again unchanged is copied from there (sharing
+// its texts and icon) instead of being decoded again, and only changed, new and removed filesets
+// cost work. A fileset is compared with the one in its place in the last state first, then looked
+// up by a sample of its bytes (moved, or after one that was added).
 //
 // The payload must be readable simdjson::SIMDJSON_PADDING bytes past its end. The decoder shares it
 // until the next state has been decoded: the kept filesets' raw JSON lies in it.
@@ -16,11 +18,13 @@
 #include "api/desktop/orbid_protocol.h"
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <optional>
 #include <simdjson.h>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kiosk {
 
@@ -32,9 +36,11 @@ public:
     qsizetype reusedFilesets() const { return m_reused; }
 
 private:
-    struct KeptFileset {
-        std::string_view json; // raw, in m_keptPayload
-        KioskFileset record;
+    // A fileset's raw JSON (in its payload) and a hash of a sample of it, taken while the bytes are
+    // at hand: the kept payload's bytes are long out of the cache when the next state comes.
+    struct FilesetJson {
+        std::string_view json;
+        size_t sampleHash;
     };
 
     // The fast path for a controller state: the filesets one by one, the rest of the message by
@@ -43,14 +49,24 @@ private:
     std::optional<MsgWrapper> decodeReusingFilesets(const QByteArray& payload);
     std::optional<ControllerState> decodeState(simdjson::ondemand::object state);
     bool decodeFilesets(simdjson::ondemand::array filesets, QList<KioskFileset>& records);
+    // The kept fileset whose raw JSON is json's, or -1.
+    qsizetype findKept(const FilesetJson& json);
     // The ordinary decode of a JSON object's text; none when it is not one or not the record.
     template <typename Record> std::optional<Record> decodeWhole(const std::string& json);
 
     simdjson::ondemand::parser m_onDemand;
+    simdjson::ondemand::document m_document;
     simdjson::dom::parser m_dom;
+    const char* m_payloadEnd = nullptr;
+
+    // The filesets of the last state and their raw JSON (in m_keptPayload), in the state's order.
     QByteArray m_keptPayload;
-    QHash<size_t, KeptFileset> m_kept;
-    QHash<size_t, KeptFileset> m_next;
+    QList<KioskFileset> m_keptRecords;
+    std::vector<FilesetJson> m_keptJson;
+    // Open addressing over the kept filesets' sample hashes: (hash, index) pairs, built at the first
+    // fileset found out of place.
+    std::vector<std::pair<size_t, qint32>> m_keptIndex;
+    std::vector<FilesetJson> m_nextJson;
     qsizetype m_reused = 0;
 };
 

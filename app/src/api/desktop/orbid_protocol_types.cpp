@@ -67,10 +67,10 @@ std::optional<std::string_view> trackingStateToString(TrackingState value) {
 
 // ---- KioskFilesetDependency ----
 
-KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskFilesetDependency KioskFilesetDependency::fromJson(Object object) {
     static constexpr JsonRecordKeys keys{"filesetRevisionId", "version", "filesetId"};
     KioskFilesetDependency dependency;
-    JsonFieldReader("KioskFilesetDependency", keys).readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader("KioskFilesetDependency", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["filesetRevisionId"]: dependency.filesetRevisionId = field.integer(); break;
         case keys["version"]: dependency.version = field.integer(); break;
@@ -129,7 +129,7 @@ QString KioskInfoSize::displayValue() const {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskInfoSize KioskInfoSize::fromJson(Object object) {
     TextBlockBuilder texts;
     TextSpan displayValue;
     KioskInfoSize size = fromJson(object, texts, displayValue);
@@ -137,15 +137,15 @@ KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object) {
     return size;
 }
 
-KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object object, TextBlockBuilder& texts,
-                                      TextSpan& displayValue) {
+template <typename Object>
+KioskInfoSize KioskInfoSize::fromJson(Object object, TextBlockBuilder& texts, TextSpan& displayValue) {
     static constexpr JsonRecordKeys keys{"value", "displayValue"};
     KioskInfoSize size;
     std::string_view displayText;
-    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["value"]:
-            if (field.value().is_string()) {
+            if (field.isText()) {
                 // The byte count may come as a text of decimal digits.
                 const std::string_view text = field.textView();
                 const auto result = std::from_chars(text.data(), text.data() + text.size(), size.value);
@@ -172,7 +172,7 @@ void KioskInfoSize::toJson(JsonOutput& out) const {
 
 // ---- KioskInfo ----
 
-KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
+template <typename Object> KioskInfo KioskInfo::fromJson(Object object) {
     static constexpr JsonRecordKeys keys{"categoryId", "title",          "iconData",    "description",
                                          "rating",     "itunesStoreUrl", "filesetType", "mdmIconId",
                                          "publisher",  "releaseDate",    "version",     "size"};
@@ -181,7 +181,7 @@ KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
     TextSpan sizeText;
-    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["categoryId"]: info.categoryId = field.integer(); break;
         case keys["title"]: spans[kTitle] = texts.add(field.textView()); break;
@@ -197,10 +197,10 @@ KioskInfo KioskInfo::fromJson(simdjson::dom::object object) {
         case keys["size"]: info.size = KioskInfoSize::fromJson(field.object(), texts, sizeText); break;
         }
     });
-    const QByteArray block = texts.build();
-    info.m_texts = RecordTexts<kTextCount>(block, spans);
+    QByteArray block = texts.build();
     if (info.size)
         info.size->m_texts = RecordTexts<1>(block, {sizeText});
+    info.m_texts = RecordTexts<kTextCount>(std::move(block), spans);
     return info;
 }
 
@@ -223,68 +223,85 @@ void KioskInfo::toJson(JsonOutput& out) const {
 
 // ---- KioskFileset ----
 
-KioskFileset KioskFileset::fromJson(simdjson::dom::object object) {
-    static constexpr JsonRecordKeys keys{"filesetId",
-                                         "filesetRevisionId",
-                                         "status",
-                                         "statusTime",
-                                         "progress",
-                                         "version",
-                                         "downloadCount",
-                                         "package",
-                                         "update",
-                                         "isVpp",
-                                         "kioskInfo",
-                                         "errorMessage",
-                                         "packageUninstallable",
-                                         "installability",
-                                         "uninstallability",
-                                         "reinstallability",
-                                         "rebootMode",
-                                         "dependencies",
-                                         "dependentFilesetInstalled",
-                                         "licenseAssignment",
-                                         "rebootDeadlineDate",
-                                         "triggerAssociationId",
-                                         "distance"};
+namespace {
+
+constexpr JsonRecordKeys kFilesetKeys{"filesetId",
+                                   "filesetRevisionId",
+                                   "status",
+                                   "statusTime",
+                                   "progress",
+                                   "version",
+                                   "downloadCount",
+                                   "package",
+                                   "update",
+                                   "isVpp",
+                                   "kioskInfo",
+                                   "errorMessage",
+                                   "packageUninstallable",
+                                   "installability",
+                                   "uninstallability",
+                                   "reinstallability",
+                                   "rebootMode",
+                                   "dependencies",
+                                   "dependentFilesetInstalled",
+                                   "licenseAssignment",
+                                   "rebootDeadlineDate",
+                                   "triggerAssociationId",
+                                   "distance"};
+// Named outside the template: clang 14 refuses the consteval call as an argument inside one.
+constexpr int kKioskInfoKey = kFilesetKeys["kioskInfo"];
+
+} // namespace
+
+template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
     // Fields left out keep the defaults of the record, which are what their absence means; for the
     // mapped texts that is what an unknown text maps to.
     KioskFileset fileset;
-    JsonFieldReader in("KioskFileset", keys);
-    in.readFields(object, [&](int key, const JsonField& field) {
+    JsonFieldReader in("KioskFileset", kFilesetKeys);
+    in.readFields(object, [&](int key, const auto& field) {
         switch (key) {
-        case keys["filesetId"]: fileset.filesetId = field.integer(); break;
-        case keys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
-        case keys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
-        case keys["statusTime"]: fileset.statusTime = field.integer(); break;
-        case keys["progress"]: fileset.progress = field.number(); break;
-        case keys["version"]: fileset.version = field.integer(); break;
-        case keys["downloadCount"]: fileset.downloadCount = field.integer(); break;
-        case keys["package"]: fileset.package = field.flag(); break;
-        case keys["update"]: fileset.update = field.flag(); break;
-        case keys["isVpp"]: fileset.isVpp = field.flag(); break;
-        case keys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
-        case keys["errorMessage"]: fileset.errorMessage = field.text(); break;
-        case keys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
-        case keys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
-        case keys["uninstallability"]:
+        case kFilesetKeys["filesetId"]: fileset.filesetId = field.integer(); break;
+        case kFilesetKeys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
+        case kFilesetKeys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
+        case kFilesetKeys["statusTime"]: fileset.statusTime = field.integer(); break;
+        case kFilesetKeys["progress"]: fileset.progress = field.number(); break;
+        case kFilesetKeys["version"]: fileset.version = field.integer(); break;
+        case kFilesetKeys["downloadCount"]: fileset.downloadCount = field.integer(); break;
+        case kFilesetKeys["package"]: fileset.package = field.flag(); break;
+        case kFilesetKeys["update"]: fileset.update = field.flag(); break;
+        case kFilesetKeys["isVpp"]: fileset.isVpp = field.flag(); break;
+        case kFilesetKeys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
+        case kFilesetKeys["errorMessage"]: fileset.errorMessage = field.text(); break;
+        case kFilesetKeys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
+        case kFilesetKeys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
+        case kFilesetKeys["uninstallability"]:
             fileset.uninstallability = filesetInstallabilityFromString(field.textView());
             break;
-        case keys["reinstallability"]:
+        case kFilesetKeys["reinstallability"]:
             fileset.reinstallability = filesetInstallabilityFromString(field.textView());
             break;
-        case keys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
-        case keys["dependencies"]: fileset.dependencies = field.list<KioskFilesetDependency>(); break;
-        case keys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
-        case keys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
-        case keys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
-        case keys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
-        case keys["distance"]: fileset.distance = field.integer(); break;
+        case kFilesetKeys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
+        case kFilesetKeys["dependencies"]: fileset.dependencies = field.template list<KioskFilesetDependency>(); break;
+        case kFilesetKeys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
+        case kFilesetKeys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
+        case kFilesetKeys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
+        case kFilesetKeys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
+        case kFilesetKeys["distance"]: fileset.distance = field.integer(); break;
         }
     });
-    in.require(keys["kioskInfo"], "object");
+    in.require(kKioskInfoKey, "object");
     return fileset;
 }
+
+// The DOM reads every record; the decoder of a whole state reads the filesets On-Demand.
+template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object);
+template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::ondemand::object);
+template KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object);
+template KioskInfoSize KioskInfoSize::fromJson(simdjson::ondemand::object);
+template KioskInfo KioskInfo::fromJson(simdjson::dom::object);
+template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object);
+template KioskFileset KioskFileset::fromJson(simdjson::dom::object);
+template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object);
 
 void KioskFileset::toJson(JsonOutput& out) const {
     out.startObject();

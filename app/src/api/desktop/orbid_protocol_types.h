@@ -41,8 +41,9 @@ template <typename E> struct EnumEntry {
 // defaultValue may be std::optional<E> for maps whose default is "no value".
 template <typename Map, typename Default>
 Default mapGetOrDefault(const Map& map, std::string_view text, Default defaultValue) {
+    // Size and first byte before a comparison: thousands of filesets map several texts each.
     for (const auto& entry : map)
-        if (entry.wire == text)
+        if (entry.wire.size() == text.size() && entry.wire.front() == text.front() && entry.wire == text)
             return entry.value;
     return defaultValue;
 }
@@ -244,7 +245,8 @@ struct KioskFilesetDependency {
     qint64 version = 0;
     std::optional<qint64> filesetId;
 
-    static KioskFilesetDependency fromJson(simdjson::dom::object object);
+    // Object: simdjson::dom::object or simdjson::ondemand::object (json_record_reader.h).
+    template <typename Object> static KioskFilesetDependency fromJson(Object object);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskFilesetDependency&) const = default;
 };
@@ -329,7 +331,7 @@ public:
     QString displayValue() const;
     std::string_view displayValueUtf8() const { return m_texts.view(0).value_or(std::string_view()); }
 
-    static KioskInfoSize fromJson(simdjson::dom::object object);
+    template <typename Object> static KioskInfoSize fromJson(Object object);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskInfoSize& other) const {
         return value == other.value && displayValueUtf8() == other.displayValueUtf8();
@@ -340,8 +342,8 @@ private:
     // No text stored reads as "".
     RecordTexts<1> m_texts;
     // Decodes all but the text, whose place in the block being built is returned in displayValue.
-    static KioskInfoSize fromJson(simdjson::dom::object object, TextBlockBuilder& texts,
-                                  TextSpan& displayValue);
+    template <typename Object>
+    static KioskInfoSize fromJson(Object object, TextBlockBuilder& texts, TextSpan& displayValue);
 };
 
 struct KioskInfo {
@@ -366,7 +368,7 @@ struct KioskInfo {
     void setReleaseDate(const std::optional<QString>& text) { m_texts.set(kReleaseDate, text); }
     void setVersion(const std::optional<QString>& text) { m_texts.set(kVersion, text); }
 
-    static KioskInfo fromJson(simdjson::dom::object object);
+    template <typename Object> static KioskInfo fromJson(Object object);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskInfo&) const = default;
 
@@ -400,7 +402,7 @@ struct KioskFileset {
     std::optional<qint64> triggerAssociationId;
     std::optional<qint64> distance;
 
-    static KioskFileset fromJson(simdjson::dom::object object);
+    template <typename Object> static KioskFileset fromJson(Object object);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskFileset&) const = default;
 };

@@ -18,6 +18,13 @@
 //
 // A value of another JSON type, or a missing required key, throws JsonDecodeException naming the
 // record and the key. With duplicate keys the first one wins, null or not (as a search finds it).
+//
+// The records of a controller state also read from simdjson's On-Demand API (OnDemandField, the
+// same reads), for the decoder that walks a whole state in one pass without a DOM of it. That walk
+// accepts exactly what a DOM parse accepts: each value is validated as it is read, and so is every
+// value it passes over (other keys, later duplicates). What it refuses it reports as a
+// JsonDecodeException without the DOM reads' detail: the decoder then reads the frame again with the
+// DOM, which names the fault.
 #pragma once
 
 #include "utils/kiosk_exception.h"
@@ -26,12 +33,14 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
+#include <utility>
 
 namespace kiosk {
 
@@ -76,8 +85,13 @@ public:
         throw "the key is not in the record's list";
     }
 
+    // Whether the key at index is text.
+    Q_ALWAYS_INLINE bool is(int index, std::string_view text) const {
+        return index < m_count && sameText(m_keys[size_t(index)], text);
+    }
+
     // The key's position in the list, or -1 when the record does not read it.
-    int indexOf(std::string_view key) const {
+    Q_ALWAYS_INLINE int indexOf(std::string_view key) const {
         if (key.empty())
             return -1;
         const int index = m_buckets[bucketOf(key)];
@@ -88,7 +102,7 @@ private:
     static constexpr int kBucketBits = 6;
 
     // Keys are short: compared in overlapping words, inline, instead of a call to memcmp.
-    static bool sameText(std::string_view a, std::string_view b) {
+    Q_ALWAYS_INLINE static bool sameText(std::string_view a, std::string_view b) {
         const size_t size = a.size();
         if (size != b.size())
             return false;
@@ -116,7 +130,7 @@ private:
         return true;
     }
 
-    constexpr size_t bucketOf(std::string_view key) const {
+    Q_ALWAYS_INLINE constexpr size_t bucketOf(std::string_view key) const {
         const auto byte = [&](size_t at) { return uint32_t(uint8_t(key[at])); };
         const uint32_t sample =
             uint32_t(key.size()) ^ byte(0) << 8 ^ byte(key.size() / 2) << 16 ^ byte(key.size() - 1) << 24;
@@ -150,6 +164,7 @@ public:
         : m_recordName(recordName), m_key(key), m_value(value) {}
 
     simdjson::dom::element value() const { return m_value; }
+    bool isText() const { return m_value.is_string(); }
     Q_ALWAYS_INLINE qint64 integer() const { return as<int64_t>("an integer"); }
     // Integers are accepted too and held as floating point.
     Q_ALWAYS_INLINE double number() const { return as<double>("a number"); }
@@ -195,6 +210,91 @@ private:
     simdjson::dom::element m_value;
 };
 
+namespace ondemand_detail {
+// simdjson 3.0's On-Demand loops stop or go on quietly at a broken separator (a missing comma, a
+// closing bracket of the other kind, a text followed by a colon), so each member and element checks
+// what precedes its first byte: the opening bracket for the first one, a comma for the others.
+Q_ALWAYS_INLINE bool separated(const char* token, bool first, char opener) {
+    do
+        --token;
+    while (*token == ' ' || *token == '\n' || *token == '\r' || *token == '\t');
+    return *token == (first ? opener : ',');
+}
+} // namespace ondemand_detail
+
+// One value of a record under its key, read On-Demand: the reads of JsonField. A text without escapes
+// is a view into the payload itself (its UTF-8 and control characters were checked when the payload
+// was indexed); only one with escapes is copied out, unescaped, into the parser.
+class OnDemandField {
+public:
+    OnDemandField(const char* recordName, std::string_view key, simdjson::ondemand::value& value)
+        : m_recordName(recordName), m_key(key), m_value(value) {}
+
+    bool isText() const;
+    Q_ALWAYS_INLINE qint64 integer() const { return as<int64_t>(); }
+    // As the DOM reads it: an integer token (-0 too) is converted, not parsed as floating point.
+    double number() const;
+    Q_ALWAYS_INLINE bool flag() const { return as<bool>(); }
+    std::string_view textView() const;
+    QString text() const {
+        const std::string_view utf8 = textView();
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    }
+    QByteArray bytes() const {
+        const std::string_view text = textView();
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    Q_ALWAYS_INLINE simdjson::ondemand::object object() const { return as<simdjson::ondemand::object>(); }
+    template <typename Record> QList<Record> list() const {
+        simdjson::ondemand::array elements = as<simdjson::ondemand::array>();
+        QList<Record> records;
+        for (auto element : elements) {
+            simdjson::ondemand::object object;
+            if (element.error() != simdjson::SUCCESS ||
+                !ondemand_detail::separated(element.value_unsafe().raw_json_token().data(), records.isEmpty(), '[') ||
+                element.get_object().get(object) != simdjson::SUCCESS)
+                failType();
+            records.append(Record::fromJson(object));
+        }
+        return records;
+    }
+
+    [[noreturn]] void fail(const QString& problem) const;
+
+private:
+    template <typename T> Q_ALWAYS_INLINE T as() const {
+        T result;
+        if (m_value.get(result) != simdjson::SUCCESS) [[unlikely]]
+            failType();
+        return result;
+    }
+    [[noreturn]] void failType() const;
+
+    const char* m_recordName;
+    std::string_view m_key;
+    // Reading consumes the value; a field is read once. Not a copy: a copy costs more than most reads.
+    simdjson::ondemand::value& m_value;
+};
+
+namespace ondemand_detail {
+// The key of a member as it stands in the payload, escapes and all (its closing quote is the last
+// byte before the colon that precedes the value).
+Q_ALWAYS_INLINE std::string_view rawKey(simdjson::ondemand::field& field) {
+    const char* text = field.key().raw();
+    const char* end = field.value().raw_json_token().data() - 1;
+    while (*end != ':')
+        --end;
+    while (*--end != '"') {
+    }
+    return std::string_view(text, size_t(end - text));
+}
+// The position of a key with escapes among keys, or -1; throws JsonDecodeException.
+int escapedKeyIndex(simdjson::ondemand::field& field, std::string_view raw, const JsonRecordKeys& keys);
+// Validates and consumes a value nobody reads, as a DOM parse would validate it.
+void check(simdjson::ondemand::value value);
+[[noreturn]] void fail(const char* recordName);
+} // namespace ondemand_detail
+
 // Reads the listed keys of an object in one pass over it; other keys are skipped.
 class JsonFieldReader {
 public:
@@ -213,6 +313,51 @@ public:
                 continue;
             m_present |= 1u << key;
             visit(key, JsonField(m_recordName, m_keys.name(key), field.value));
+        }
+    }
+
+    // The same, On-Demand: the skipped values are validated on the way.
+    template <typename Visit> void readFields(simdjson::ondemand::object object, Visit&& visit) {
+        // A sender writes a record's keys in the same order every time: the key that followed the
+        // last one at the last record is tried before the hash (an index per record type, shared
+        // by the threads that read it, where a stale guess costs a comparison).
+        static constinit std::array<std::atomic<int8_t>, JsonRecordKeys::maxKeys + 1> following{};
+        int previous = JsonRecordKeys::maxKeys;
+        uint32_t met = 0;
+        bool first = true;
+        for (auto&& member : object) {
+            if (member.error() != simdjson::SUCCESS) [[unlikely]]
+                ondemand_detail::fail(m_recordName);
+            // Not moved out of the result: the copy costs more than reading most values.
+            simdjson::ondemand::field& field = member.value_unsafe();
+            if (!ondemand_detail::separated(field.key().raw() - 1, std::exchange(first, false), '{')) [[unlikely]]
+                ondemand_detail::fail(m_recordName);
+            // A listed key has no escapes, so its raw bytes are the key.
+            const std::string_view raw = ondemand_detail::rawKey(field);
+            std::atomic<int8_t>& guess = following[size_t(previous)];
+            int key = guess.load(std::memory_order_relaxed);
+            if (!m_keys.is(key, raw)) {
+                key = m_keys.indexOf(raw);
+                if (key < 0) [[unlikely]]
+                    key = ondemand_detail::escapedKeyIndex(field, raw, m_keys);
+                if (key >= 0)
+                    guess.store(int8_t(key), std::memory_order_relaxed);
+            }
+            if (key >= 0)
+                previous = key;
+            simdjson::ondemand::value& value = field.value();
+            if (key < 0 || met & (1u << key)) {
+                ondemand_detail::check(value);
+                continue;
+            }
+            met |= 1u << key;
+            bool isNull = false;
+            if (value.is_null().get(isNull) != simdjson::SUCCESS) [[unlikely]]
+                ondemand_detail::fail(m_recordName);
+            if (isNull)
+                continue;
+            m_present |= 1u << key;
+            visit(key, OnDemandField(m_recordName, m_keys.name(key), value));
         }
     }
 
