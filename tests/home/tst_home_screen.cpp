@@ -49,6 +49,7 @@ private slots:
     void categoryTreeIsSortedAndExpands();
     void categorySelectionFiltersTheGrid();
     void searchWaitsForTheLastKeystroke();
+    void daemonReportKeepsTheTypedSearch_data();
     void daemonReportKeepsTheTypedSearch();
     void typeAndStatusFilters();
     void returningFromAPageReloads();
@@ -400,7 +401,6 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
     QQuickTest::qWaitForPolish(home.ui.window());
 
     QSignalSpy loading(state, &DesktopHomeScreenState::isLoadingChanged);
-    QSignalSpy applied(state, &DesktopHomeScreenState::typeOptionsChanged);
     QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(shown, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(shown, &QAbstractItemModel::rowsRemoved);
@@ -420,8 +420,8 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
         QVERIFY(row.isValid());
         const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
         home.api.setFilesetStatus(id, KioskFilesetStatus::installed);
-        QTRY_COMPARE(applied.count(), report + 1);
-        // Exactly one row change: the status of that fileset.
+        // Only that fileset is read again, and its row is the one change: its status.
+        QTRY_COMPARE(home.api.requests.last(), QStringLiteral("filesets %1").arg(id));
         QCOMPARE(changed.count(), report + 1);
         QCOMPARE(changed.last().at(0).toModelIndex(), row);
         QCOMPARE(changed.last().at(1).toModelIndex(), row);
@@ -668,7 +668,15 @@ void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
 }
 
+void TestHomeScreen::daemonReportKeepsTheTypedSearch_data() {
+    QTest::addColumn<bool>("filesetAdded"); // else one status changes: the report is read in place
+
+    QTest::newRow("a status changed") << false;
+    QTest::newRow("a fileset added") << true;
+}
+
 void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
+    QFETCH(bool, filesetAdded);
     HomeUi home(fixture("home.json"));
     QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
@@ -680,9 +688,21 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
     QObject* debounce = home.ui.findObject(QStringLiteral("searchDebounce"));
     QVERIFY(debounce);
     debounce->setProperty("running", false);
-    QSignalSpy reloads(state, &DesktopHomeScreenState::filtersChanged);
-    home.api.setFilesetStatus(3002, KioskFilesetStatus::installed);
-    QTRY_VERIFY(!reloads.isEmpty());
+    const auto reads = [&home] {
+        return home.api.calls(FakeServerApi::Operation::filesetsList) + home.api.calls(FakeServerApi::Operation::filesets);
+    };
+    const qsizetype readsBefore = reads();
+    if (filesetAdded) {
+        home.api.changeControllerState([](ControllerState& next) {
+            KioskFileset added = next.fileset.first();
+            added.filesetId = added.filesetRevisionId = 9001;
+            added.kioskInfo.setTitle(QStringLiteral("Added App"));
+            next.fileset.append(added);
+        });
+    } else {
+        home.api.setFilesetStatus(3002, KioskFilesetStatus::installed);
+    }
+    QTRY_VERIFY(reads() > readsBefore);
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("C++"));
 
     debounce->setProperty("running", true);

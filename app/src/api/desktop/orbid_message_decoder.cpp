@@ -96,12 +96,14 @@ bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey
 MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
     if (std::optional<MsgWrapper> message = decodeReusingFilesets(payload))
         return std::move(*message);
+    m_changes.reset();
     return MsgWrapper::fromJson(parseMessageObject(m_dom, payload));
 }
 
 std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByteArray& payload) {
     m_next.clear();
     m_reused = 0;
+    m_changes.emplace();
     simdjson::ondemand::document document;
     simdjson::ondemand::object root;
     if (m_onDemand
@@ -130,6 +132,10 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
         return std::nullopt;
     message->controllerState = std::move(state);
 
+    m_changes->previousState = m_keptState;
+    m_changes->previousCount = m_keptCount;
+    m_changes->state = ++m_keptState;
+    m_keptCount = message->controllerState->fileset.size();
     m_kept = std::exchange(m_next, {});
     m_keptPayload = payload;
     return message;
@@ -167,12 +173,16 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
             return false;
         const size_t hash = qHashBits(json.data(), json.size());
         const auto kept = m_kept.constFind(hash);
+        const qsizetype position = records.size();
         if (kept != m_kept.cend() && kept->json == json) {
             ++m_reused;
+            if (kept->position != position)
+                m_changes->positions.append(position);
             records.append(kept->record);
-            m_next.insert(hash, {json, kept->record});
+            m_next.insert(hash, {json, kept->record, position});
             continue;
         }
+        m_changes->positions.append(position);
         // A new or changed fileset. Its bytes lie inside the payload, so the padding the parser
         // reads past them is readable.
         simdjson::dom::element root;
@@ -186,7 +196,7 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         } catch (const JsonDecodeException&) {
             return false;
         }
-        m_next.insert(hash, {json, records.constLast()});
+        m_next.insert(hash, {json, records.constLast(), position});
     }
     return true;
 }

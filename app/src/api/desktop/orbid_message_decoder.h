@@ -24,17 +24,29 @@
 
 namespace kiosk {
 
+// How the filesets of a decoded state differ from those of the state the decoder decoded before it.
+struct DecodedFilesetChanges {
+    quint64 state = 0;         // the decoder's number of this state, from 1
+    quint64 previousState = 0; // the state compared with; 0: none
+    qsizetype previousCount = 0;
+    // Ascending; a position not listed holds the record of the previous state's same position.
+    QList<qsizetype> positions;
+};
+
 class OrbidMessageDecoder {
 public:
     MsgWrapper decode(const QByteArray& payload);
 
     // How many filesets of the last decoded state were copied from the state before.
     qsizetype reusedFilesets() const { return m_reused; }
+    // For the last decoded message, when it was a state read the fast way; none otherwise.
+    const std::optional<DecodedFilesetChanges>& filesetChanges() const { return m_changes; }
 
 private:
     struct KeptFileset {
         std::string_view json; // raw, in m_keptPayload
         KioskFileset record;
+        qsizetype position;
     };
 
     // The fast path for a controller state: the filesets one by one, the rest of the message by
@@ -52,6 +64,9 @@ private:
     QHash<size_t, KeptFileset> m_kept;
     QHash<size_t, KeptFileset> m_next;
     qsizetype m_reused = 0;
+    quint64 m_keptState = 0; // the number of the state m_kept holds
+    qsizetype m_keptCount = 0; // and how many filesets it listed
+    std::optional<DecodedFilesetChanges> m_changes;
 };
 
 } // namespace kiosk
