@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QAbstractItemModelTester>
+#include <QCoro/QCoroTask>
 #include <QAbstractProxyModel>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,6 +41,8 @@ private slots:
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
     void reportAddingAndRemovingFilesetsMovesOnlyThoseRows();
+    void inPlaceReportsShowWhatAWholeLoadShows_data();
+    void inPlaceReportsShowWhatAWholeLoadShows();
     void loadsWaitingForTheDaemonDoNotPileUp();
     void screenEndsQuietlyWhileItsLoadWaits();
     void bannerFollowsTheConnection_data();
@@ -503,6 +506,110 @@ void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
         QVERIFY2(quiet->isEmpty(), quiet->signal().constData());
     QCOMPARE(countText(home.ui), QStringLiteral("6"));
     qDeleteAll(spies);
+}
+
+namespace {
+
+// What a model shows: every role of every row (but the fileset record itself).
+QList<QVariantList> shownRows(const QAbstractItemModel& model) {
+    QList<int> roles = model.roleNames().keys();
+    roles.removeOne(FilesetListModel::FilesetRole);
+    std::sort(roles.begin(), roles.end());
+    QList<QVariantList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QVariantList values;
+        for (const int role : std::as_const(roles))
+            values << model.index(row, 0).data(role);
+        rows << values;
+    }
+    return rows;
+}
+
+enum class Report { oneStatus, twoStatuses, titleMovesTheRow, categoryChanges, becomesAnUpdate, updateInstalled, manyStatuses };
+
+void changeFileset(ControllerState& state, qint64 id, const std::function<void(KioskFileset&)>& change) {
+    for (KioskFileset& fileset : state.fileset)
+        if (fileset.filesetRevisionId == id)
+            change(fileset);
+}
+
+} // namespace
+
+void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<bool>("readInPlace"); // only the changed filesets are read
+
+    QTest::newRow("one status") << Report::oneStatus << true;
+    QTest::newRow("two statuses") << Report::twoStatuses << true;
+    QTest::newRow("a title that moves its row") << Report::titleMovesTheRow << false;
+    QTest::newRow("a category") << Report::categoryChanges << false;
+    QTest::newRow("a type") << Report::becomesAnUpdate << false;
+    QTest::newRow("an update installed (first no more)") << Report::updateInstalled << false;
+    QTest::newRow("more statuses than read in place") << Report::manyStatuses << false;
+}
+
+// Whichever way a report is read, the page then shows what a whole load of the same state shows.
+void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows() {
+    QFETCH(Report, report);
+    QFETCH(bool, readInPlace);
+    FakeServerApi api;
+    api.loadCatalogue(fixture("home.json"));
+    if (report == Report::manyStatuses) {
+        api.changeControllerState([](ControllerState& state) {
+            const KioskFileset model = state.fileset.first();
+            for (int i = 0; i < DesktopHomeScreenState::kMaxChangedInPlace; ++i) {
+                KioskFileset clone = model;
+                clone.filesetId = clone.filesetRevisionId = 5000 + i;
+                clone.kioskInfo.setTitle(QStringLiteral("Clone %1").arg(i, 3, 10, QLatin1Char('0')));
+                state.fileset.append(clone);
+            }
+        });
+    }
+    DesktopHomeScreenState following;
+    QAbstractItemModelTester listTester(following.filesetsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester treeTester(following.categoriesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCoro::waitFor(following.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::withLoadingState));
+
+    api.changeControllerState([report](ControllerState& state) {
+        const auto status = [&state](qint64 id, KioskFilesetStatus to) {
+            changeFileset(state, id, [to](KioskFileset& fileset) { fileset.status = to; });
+        };
+        switch (report) {
+        case Report::oneStatus:
+            status(3002, KioskFilesetStatus::installed);
+            break;
+        case Report::twoStatuses:
+            status(3002, KioskFilesetStatus::installed);
+            status(3006, KioskFilesetStatus::notInstalled);
+            break;
+        case Report::titleMovesTheRow:
+            changeFileset(state, 3001, [](KioskFileset& f) { f.kioskInfo.setTitle(QStringLiteral("Abacus")); });
+            break;
+        case Report::categoryChanges:
+            changeFileset(state, 3004, [](KioskFileset& f) { f.kioskInfo.categoryId = 21; });
+            break;
+        case Report::becomesAnUpdate:
+            changeFileset(state, 3002, [](KioskFileset& f) { f.update = true; });
+            break;
+        case Report::updateInstalled:
+            status(3003, KioskFilesetStatus::installed);
+            break;
+        case Report::manyStatuses:
+            for (KioskFileset& fileset : state.fileset)
+                fileset.status = fileset.status == KioskFilesetStatus::installed ? KioskFilesetStatus::notInstalled
+                                                                                 : KioskFilesetStatus::installed;
+            break;
+        }
+    });
+    const qsizetype wholeReads = api.calls(FakeServerApi::Operation::filesetsList);
+    QCoro::waitFor(following.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::inPlace));
+    QCOMPARE(api.calls(FakeServerApi::Operation::filesetsList) == wholeReads, readInPlace);
+
+    DesktopHomeScreenState whole;
+    QCoro::waitFor(whole.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::withLoadingState));
+    QCOMPARE(shownRows(*following.filesetsModel()), shownRows(*whole.filesetsModel()));
+    QCOMPARE(shownRows(*following.categoriesModel()), shownRows(*whole.categoriesModel()));
+    QCOMPARE(following.typeOptions(), whole.typeOptions());
 }
 
 void TestHomeScreen::bannerFollowsTheConnection_data() {
