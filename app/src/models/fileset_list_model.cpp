@@ -34,7 +34,8 @@ FilesetListModel::FilesetListModel(QObject* parent) : InPlaceListModel(parent) {
 void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     replaceRows(m_filesets, std::move(filesets), [](const FilesetModel& f) { return f.filesetRevisionId(); },
                 [this](const FilesetModel& a, const FilesetModel& b) {
-                    return a.sameContent(b) && !m_changedTrackers.contains(&b.statusModel());
+                    // The tracker first: after a report that changed every status, no texts are compared.
+                    return !m_changedTrackers.contains(&b.statusModel()) && a.sameContent(b);
                 });
     m_changedTrackers.clear();
     m_rowsOfTrackerStale = true;
