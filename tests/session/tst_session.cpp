@@ -322,30 +322,33 @@ void TestSession::licenceAssociationResendsTheInstallation() {
 void TestSession::reportNamesTheFilesetsItChanged_data() {
     QTest::addColumn<QByteArray>("next");
     QTest::addColumn<bool>("installRequested"); // of fileset 3, between the two states
+    QTest::addColumn<bool>("reconnected");      // the daemon closed the connection between them
     QTest::addColumn<std::optional<QList<qint64>>>("changed"); // none: the catalogue is read whole
 
     const QByteArray one = filesetJson(1, "INSTALLED", "Mail");
     const QByteArray two = filesetJson(2, "NOT_INSTALLED", "Maps");
     const QByteArray three = filesetJson(3, "NOT_INSTALLED", "Notes");
     using Ids = std::optional<QList<qint64>>;
-    QTest::newRow("the same again") << stateJson(true, {one, two, three}) << false << Ids(QList<qint64>{});
-    QTest::newRow("one status") << stateJson(true, {one, filesetJson(2, "INSTALLED", "Maps"), three}) << false
+    QTest::newRow("the same again") << stateJson(true, {one, two, three}) << false << false << Ids(QList<qint64>{});
+    QTest::newRow("one status") << stateJson(true, {one, filesetJson(2, "INSTALLED", "Maps"), three}) << false << false
                                 << Ids(QList<qint64>{2});
     QTest::newRow("two records") << stateJson(true, {filesetJson(1, "NOT_INSTALLED", "Mail"), two,
                                                      filesetJson(3, "INSTALLED", "Notes")})
-                                 << false << Ids(QList<qint64>{1, 3});
-    QTest::newRow("a request's fileset, its record the same") << stateJson(true, {one, two, three}) << true
+                                 << false << false << Ids(QList<qint64>{1, 3});
+    QTest::newRow("a request's fileset, its record the same") << stateJson(true, {one, two, three}) << true << false
                                                               << Ids(QList<qint64>{3});
-    QTest::newRow("a fileset added") << stateJson(true, {one, two, three, filesetJson(4, "INSTALLED")}) << false
+    QTest::newRow("a fileset added") << stateJson(true, {one, two, three, filesetJson(4, "INSTALLED")}) << false << false
                                      << Ids();
-    QTest::newRow("a fileset gone") << stateJson(true, {one, two}) << false << Ids();
-    QTest::newRow("another order") << stateJson(true, {two, one, three}) << false << Ids();
+    QTest::newRow("a fileset gone") << stateJson(true, {one, two}) << false << false << Ids();
+    QTest::newRow("another order") << stateJson(true, {two, one, three}) << false << false << Ids();
     QTest::newRow("a fileset in another's place") << stateJson(true, {one, filesetJson(5, "NOT_INSTALLED"), three})
-                                                  << false << Ids();
-    QTest::newRow("cut off from its server") << stateJson(false, {one, two, three}) << false << Ids();
+                                                  << false << false << Ids();
+    QTest::newRow("cut off from its server") << stateJson(false, {one, two, three}) << false << false << Ids();
+    QTest::newRow("the same again on a new connection") << stateJson(true, {one, two, three}) << false << true
+                                                        << Ids();
     QTest::newRow("new categories")
         << stateJson(true, {one, two, three}, R"(,"categoryResponse":{"categories":[{"id":1,"name":"Office"}]})")
-        << false << Ids();
+        << false << false << Ids();
 }
 
 // The session names the filesets a report changed, so that screens read only those; anything
@@ -353,6 +356,7 @@ void TestSession::reportNamesTheFilesetsItChanged_data() {
 void TestSession::reportNamesTheFilesetsItChanged() {
     QFETCH(QByteArray, next);
     QFETCH(bool, installRequested);
+    QFETCH(bool, reconnected);
     QFETCH(std::optional<QList<qint64>>, changed);
     // Without the log lines of every fileset, which only a whole state writes.
     const LogLevel threshold = logThreshold();
@@ -366,6 +370,11 @@ void TestSession::reportNamesTheFilesetsItChanged() {
     if (installRequested) {
         QCoro::waitFor(f.api->installFileset(3));
         QVERIFY(f.daemon.waitForFrames(1));
+    }
+    if (reconnected) {
+        f.daemon.dropClient();
+        QTRY_VERIFY_WITH_TIMEOUT(f.daemon.hasClient(), 5000);
+        QTRY_COMPARE(f.api->connectionStatus(), ConnectionStatus::connected);
     }
     const quint64 before = f.api->catalogueVersion();
     QVERIFY(f.sendStateAndWait(next));

@@ -238,6 +238,8 @@ void OrbidServerApi::closeConnection() {
     m_socketConnected = false;
     for (const KioskFileset& fileset : std::as_const(m_filesets))
         installationStatus(fileset.filesetRevisionId).resetPendingOperation();
+    // The reset statuses are set again by the whole of the next state, not only by what it changes.
+    m_decodedState = 0;
     m_statusesToUpdate.clear();
     catalogueChanged(std::nullopt);
     m_log.i(QStringLiteral("Orbid socket closed, reconnecting"));
