@@ -106,9 +106,7 @@ void ensureApplication() {
 }
 
 QCoro::Task<> reloadHome(OrbidServerApi& api, DesktopHomeScreenState& home) {
-    QList<FilesetModel> filesets = co_await api.getFilesetsList();
-    const QList<FilesetCategoryModel> categories = co_await api.getCategories();
-    home.applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, home.searchAndFilter()));
+    co_await home.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::inPlace);
 }
 
 } // namespace kiosk::bench

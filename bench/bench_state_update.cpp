@@ -29,14 +29,14 @@ struct ShownCatalogue {
         ensureApplication();
         setLogLevel(10);
         SessionFeed::setSocketConnected(api, true);
-        SessionFeed::handleMessage(api, decoder.decode(*messages[0]));
+        SessionFeed::handleMessage(api, decoder.decode(*messages[0]), decoder.filesetChanges());
         QCoro::waitFor(reloadHome(api, home));
     }
 
     // The next report's frame payload: the other one of the two messages.
     const QByteArray& nextMessage() { return *messages[++reports % 2]; }
     void update(MsgWrapper message) {
-        SessionFeed::handleMessage(api, std::move(message));
+        SessionFeed::handleMessage(api, std::move(message), decoder.filesetChanges());
         QCoro::waitFor(reloadHome(api, home));
         benchmark::DoNotOptimize(home.filteredCount());
     }

@@ -13,7 +13,10 @@ struct SessionFeed {
     static void handleControllerState(OrbidServerApi& api, ControllerState state) {
         api._handleControllerState(std::move(state));
     }
-    static void handleMessage(OrbidServerApi& api, MsgWrapper message) { api.handleMessage(std::move(message)); }
+    static void handleMessage(OrbidServerApi& api, MsgWrapper message,
+                              const std::optional<DecodedFilesetChanges>& changes = {}) {
+        api.handleMessage(std::move(message), changes);
+    }
 };
 
 } // namespace kiosk

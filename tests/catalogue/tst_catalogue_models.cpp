@@ -6,9 +6,11 @@
 #include "common/connected_session.h"
 #include "models/fileset_catalogue.h"
 #include "models/utils/icon_cache.h"
+#include "models/utils/in_place_list_model.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 
 #include <QCoro/QCoroTask>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace kiosk;
@@ -69,6 +71,8 @@ class TestCatalogueModels : public QObject {
     Q_OBJECT
 
 private slots:
+    void inPlaceReloadMovesFewRowsOrReordersMany_data();
+    void inPlaceReloadMovesFewRowsOrReordersMany();
     void filesetType_data();
     void filesetType();
     void isVpp_data();
@@ -799,6 +803,95 @@ void TestCatalogueModels::sessionChecksDeviceFirst() {
     QCOMPARE(finish(session.api.getCategories()).errorType, QStringLiteral("ServerApiDeviceLockedException"));
     QCOMPARE(finish(session.api.getFilesetDetails(1)).errorType,
              QStringLiteral("ServerApiDeviceLockedException"));
+}
+
+namespace {
+
+// Rows of (key, text), reloaded in place.
+class KeyedRows : public InPlaceListModel {
+public:
+    using Row = std::pair<int, QString>;
+    void setRows(QList<Row> next) {
+        replaceRows(m_rows, std::move(next), [](const Row& row) { return row.first; }, std::equal_to<Row>());
+    }
+    const QList<Row>& rows() const { return m_rows; }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::UserRole)
+            return m_rows.at(index.row()).first;
+        return role == Qt::DisplayRole ? QVariant(m_rows.at(index.row()).second) : QVariant();
+    }
+
+private:
+    QList<Row> m_rows;
+};
+
+QList<KeyedRows::Row> keyedRows(int from, int to) {
+    QList<KeyedRows::Row> rows;
+    for (int key = from; key < to; ++key)
+        rows.append({key, QStringLiteral("row %1").arg(key)});
+    return rows;
+}
+
+} // namespace
+
+void TestCatalogueModels::inPlaceReloadMovesFewRowsOrReordersMany_data() {
+    QTest::addColumn<QList<KeyedRows::Row>>("before");
+    QTest::addColumn<QList<KeyedRows::Row>>("after");
+    QTest::addColumn<bool>("reordered"); // as one layout change, else row by row
+
+    const qsizetype many = InPlaceListModel::kMaxMovedRows + 1;
+    QList<KeyedRows::Row> fewMoved = keyedRows(0, 200);
+    fewMoved.move(3, 150);
+    fewMoved.move(10, 0);
+    QTest::newRow("two moved") << keyedRows(0, 200) << fewMoved << false;
+    QList<KeyedRows::Row> reversed = keyedRows(0, 200);
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("all reversed") << keyedRows(0, 200) << reversed << true;
+    // Every other row of the first ones goes to the end, some leave, some come, one changes.
+    QList<KeyedRows::Row> mixed;
+    QList<KeyedRows::Row> tail;
+    for (const KeyedRows::Row& row : keyedRows(0, 520)) {
+        if (row.first % 50 == 7)
+            continue;
+        (row.first < 4 * many && row.first % 2 ? tail : mixed).append(row);
+    }
+    mixed.insert(5, {1000, QStringLiteral("new")});
+    mixed[20].second = QStringLiteral("changed");
+    QTest::newRow("many moved, some left, some came") << keyedRows(0, 520) << mixed + tail << true;
+}
+
+// Either way the rows end as asked; an index held on a row follows it, and after a reorder every
+// kept row's does (a row moved on its own is taken out and put back).
+void TestCatalogueModels::inPlaceReloadMovesFewRowsOrReordersMany() {
+    QFETCH(QList<KeyedRows::Row>, before);
+    QFETCH(QList<KeyedRows::Row>, after);
+    QFETCH(bool, reordered);
+    KeyedRows model;
+    model.setRows(before);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QList<QPersistentModelIndex> held;
+    for (int row = 0; row < model.rowCount(); ++row)
+        held.append(QPersistentModelIndex(model.index(row)));
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+    model.setRows(after);
+    QCOMPARE(model.rows(), after);
+    QCOMPARE(layouts.count(), reordered ? 1 : 0);
+    QVERIFY(resets.isEmpty());
+    QSet<int> kept;
+    for (const KeyedRows::Row& row : after)
+        kept.insert(row.first);
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const int key = before.at(i).first;
+        if (reordered || !kept.contains(key))
+            QCOMPARE(held.at(i).isValid(), kept.contains(key));
+        if (held.at(i).isValid())
+            QCOMPARE(held.at(i).data(Qt::UserRole).toInt(), key);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueModels)

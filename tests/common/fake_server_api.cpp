@@ -15,6 +15,7 @@ QString operationName(FakeServerApi::Operation operation) {
     switch (operation) {
     case Operation::uiSettings: return QStringLiteral("uiSettings");
     case Operation::filesetsList: return QStringLiteral("filesetsList");
+    case Operation::filesets: return QStringLiteral("filesets");
     case Operation::categories: return QStringLiteral("categories");
     case Operation::filesetDetails: return QStringLiteral("filesetDetails");
     case Operation::install: return QStringLiteral("install");
@@ -75,7 +76,7 @@ void FakeServerApi::loadCatalogue(const QString& catalogueFile) {
 
 void FakeServerApi::setLinkUp(bool up) {
     m_linkUp = up;
-    emit onUpdate(ServerUpdate::appList);
+    reportCatalogue(std::nullopt);
 }
 
 ConnectionStatus FakeServerApi::connectionStatus() const {
@@ -84,7 +85,35 @@ ConnectionStatus FakeServerApi::connectionStatus() const {
     return m_linkUp ? ConnectionStatus::connected : ConnectionStatus::notConnectedToORBID;
 }
 
+std::optional<QList<qint64>> FakeServerApi::changedFilesets(const ControllerState& state) const {
+    if (!m_state || connectionStatus() != ConnectionStatus::connected || !state.connected.value_or(false) ||
+        state.fileset.size() != m_state->fileset.size() || state.profiles != m_state->profiles ||
+        state.categoryResponse != m_state->categoryResponse)
+        return std::nullopt;
+    QList<qint64> changed;
+    for (qsizetype place = 0; place < state.fileset.size(); ++place) {
+        const KioskFileset& before = m_state->fileset.at(place);
+        const KioskFileset& after = state.fileset.at(place);
+        if (before.filesetRevisionId != after.filesetRevisionId)
+            return std::nullopt;
+        if (!(before == after) || m_requested.contains(after.filesetRevisionId))
+            changed.append(after.filesetRevisionId);
+    }
+    return changed;
+}
+
+void FakeServerApi::reportCatalogue(std::optional<QList<qint64>> changed) {
+    if (changed)
+        m_lastChange = CatalogueChange{m_catalogueVersion, std::move(*changed)};
+    else
+        m_lastChange.reset();
+    ++m_catalogueVersion;
+    emit onUpdate(ServerUpdate::appList);
+}
+
 void FakeServerApi::setControllerState(ControllerState state) {
+    std::optional<QList<qint64>> changed = changedFilesets(state);
+    m_requested.clear();
     m_state = std::move(state);
     for (const KioskFileset& fileset : m_state->fileset) {
         FilesetInstallationStatusModel& tracker = m_trackers.installationStatus(fileset.filesetRevisionId);
@@ -94,7 +123,7 @@ void FakeServerApi::setControllerState(ControllerState state) {
             tracker.resetPendingOperation();
     }
     m_stateReceived.complete();
-    emit onUpdate(ServerUpdate::appList);
+    reportCatalogue(std::move(changed));
 }
 
 void FakeServerApi::changeControllerState(const std::function<void(ControllerState&)>& change) {
@@ -174,21 +203,27 @@ std::shared_ptr<CancelToken> FakeServerApi::newCancelToken() {
 
 QCoro::Task<std::optional<QString>> FakeServerApi::installFileset(qint64 filesetId) {
     const QString request = withArguments(Operation::install, {QString::number(filesetId)});
-    if (co_await send(Operation::install, request))
+    if (co_await send(Operation::install, request)) {
         m_trackers.installationStatus(filesetId).requestInstallation();
+        m_requested.insert(filesetId);
+    }
     co_return std::nullopt;
 }
 
 QCoro::Task<> FakeServerApi::uninstallFileset(qint64 filesetId) {
     const QString request = withArguments(Operation::uninstall, {QString::number(filesetId)});
-    if (co_await send(Operation::uninstall, request))
+    if (co_await send(Operation::uninstall, request)) {
         m_trackers.installationStatus(filesetId).requestUninstallation();
+        m_requested.insert(filesetId);
+    }
 }
 
 QCoro::Task<> FakeServerApi::reinstallFileset(qint64 filesetId) {
     const QString request = withArguments(Operation::reinstall, {QString::number(filesetId)});
-    if (co_await send(Operation::reinstall, request))
+    if (co_await send(Operation::reinstall, request)) {
         m_trackers.installationStatus(filesetId).requestInstallation();
+        m_requested.insert(filesetId);
+    }
 }
 
 QCoro::Task<OrbidAppConfiguration> FakeServerApi::getConfiguration() {
@@ -205,8 +240,7 @@ QCoro::Task<UiSettingsModel> FakeServerApi::getUiSettings() {
     co_return UiSettingsModel(m_uiSettings);
 }
 
-QCoro::Task<QList<FilesetModel>> FakeServerApi::getFilesetsList(std::shared_ptr<CancelToken> token) {
-    co_await answerFromState(Operation::filesetsList, operationName(Operation::filesetsList), token);
+QList<FilesetModel> FakeServerApi::entriesOf(const QList<const KioskFileset*>& filesets) {
     QSet<qint64> profileIds;
     QHash<qint64, QString> categoryNames;
     for (const ModelProfile& profile : m_state->profiles)
@@ -215,10 +249,31 @@ QCoro::Task<QList<FilesetModel>> FakeServerApi::getFilesetsList(std::shared_ptr<
         for (const KioskCategory& category : m_state->categoryResponse->categories)
             categoryNames.insert(category.id, category.name);
     QList<FilesetModel> models;
-    for (const KioskFileset& fileset : m_state->fileset)
+    for (const KioskFileset* fileset : filesets)
         models.append(kioskFilesetAndStatusToFilesetModel(
-            fileset, m_trackers.installationStatus(fileset.filesetRevisionId), profileIds, categoryNames));
-    co_return models;
+            *fileset, m_trackers.installationStatus(fileset->filesetRevisionId), profileIds, categoryNames));
+    return models;
+}
+
+QCoro::Task<QList<FilesetModel>> FakeServerApi::getFilesetsList(std::shared_ptr<CancelToken> token) {
+    co_await answerFromState(Operation::filesetsList, operationName(Operation::filesetsList), token);
+    QList<const KioskFileset*> listed;
+    for (const KioskFileset& fileset : m_state->fileset)
+        listed.append(&fileset);
+    co_return entriesOf(listed);
+}
+
+QCoro::Task<QList<FilesetModel>> FakeServerApi::getFilesets(QList<qint64> filesetIds,
+                                                            std::shared_ptr<CancelToken> token) {
+    QStringList ids;
+    for (const qint64 id : std::as_const(filesetIds))
+        ids.append(QString::number(id));
+    co_await answerFromState(Operation::filesets, withArguments(Operation::filesets, ids), token);
+    QList<const KioskFileset*> listed;
+    for (const qint64 id : std::as_const(filesetIds))
+        if (const KioskFileset* found = fileset(id))
+            listed.append(found);
+    co_return entriesOf(listed);
 }
 
 QCoro::Task<QList<FilesetCategoryModel>> FakeServerApi::getCategories() {

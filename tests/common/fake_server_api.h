@@ -37,6 +37,7 @@ public:
     enum class Operation {
         uiSettings,
         filesetsList,
+        filesets, // getFilesets: some filesets' entries
         categories,
         filesetDetails,
         install,
@@ -64,7 +65,8 @@ public:
     // The connection status follows the session's rule: notConnected without a state that says
     // connected, else notConnectedToORBID while the link is down.
     void setLinkUp(bool up);
-    // A controller state: the catalogue and the trackers follow it; reported as appList.
+    // A controller state: the catalogue and the trackers follow it; reported as appList, with the
+    // filesets it changed as the session tells them (lastCatalogueChange).
     void setControllerState(ControllerState state);
     // The last controller state again, changed by `change`.
     void changeControllerState(const std::function<void(ControllerState&)>& change);
@@ -126,6 +128,10 @@ public:
     QCoro::Task<QList<FilesetCategoryModel>> getCategories() override;
     QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId,
                                                        std::shared_ptr<CancelToken> token = {}) override;
+    quint64 catalogueVersion() const override { return m_catalogueVersion; }
+    const std::optional<CatalogueChange>& lastCatalogueChange() const override { return m_lastChange; }
+    QCoro::Task<QList<FilesetModel>> getFilesets(QList<qint64> filesetIds,
+                                                 std::shared_ptr<CancelToken> token = {}) override;
     QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString username) override;
     QCoro::Task<> ackUserNotification(QString username, qint64 messageId) override;
     QCoro::Task<DesktopInformationModel>
@@ -146,6 +152,16 @@ private:
     // A daemon request: sent (and recorded) only while connected.
     QCoro::Task<bool> send(Operation operation, QString request);
     const KioskFileset* fileset(qint64 filesetId) const;
+    // The list entries of filesets of the state, as the session makes them.
+    QList<FilesetModel> entriesOf(const QList<const KioskFileset*>& filesets);
+    // What the state changes as the session's rule has it: the ids of the records that differ,
+    // when the filesets, their order, the profiles, the categories and the connection stay.
+    std::optional<QList<qint64>> changedFilesets(const ControllerState& state) const;
+    // A new catalogue version, reported as appList.
+    void reportCatalogue(std::optional<QList<qint64>> changed);
+    QSet<qint64> m_requested; // filesets with a request sent since the last state
+    quint64 m_catalogueVersion = 0;
+    std::optional<CatalogueChange> m_lastChange;
 
     bool m_linkUp = true;
     std::optional<ControllerState> m_state;

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QAbstractItemModelTester>
+#include <QCoro/QCoroTask>
 #include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QSignalSpy>
@@ -41,6 +42,8 @@ private slots:
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
     void reportAddingAndRemovingFilesetsMovesOnlyThoseRows();
+    void inPlaceReportsShowWhatAWholeLoadShows_data();
+    void inPlaceReportsShowWhatAWholeLoadShows();
     void loadsWaitingForTheDaemonDoNotPileUp();
     void screenEndsQuietlyWhileItsLoadWaits();
     void bannerFollowsTheConnection_data();
@@ -50,6 +53,7 @@ private slots:
     void categoryTreeIsSortedAndExpands();
     void categorySelectionFiltersTheGrid();
     void searchWaitsForTheLastKeystroke();
+    void daemonReportKeepsTheTypedSearch_data();
     void daemonReportKeepsTheTypedSearch();
     void typeAndStatusFilters();
     void returningFromAPageReloads();
@@ -402,7 +406,6 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
     QQuickTest::qWaitForPolish(home.ui.window());
 
     QSignalSpy loading(state, &DesktopHomeScreenState::isLoadingChanged);
-    QSignalSpy applied(state, &DesktopHomeScreenState::typeOptionsChanged);
     QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(shown, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(shown, &QAbstractItemModel::rowsRemoved);
@@ -422,8 +425,8 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
         QVERIFY(row.isValid());
         const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
         home.api.setFilesetStatus(id, KioskFilesetStatus::installed);
-        QTRY_COMPARE(applied.count(), report + 1);
-        // Exactly one row change: the status of that fileset.
+        // Only that fileset is read again, and its row is the one change: its status.
+        QTRY_COMPARE(home.api.requests.last(), QStringLiteral("filesets %1").arg(id));
         QCOMPARE(changed.count(), report + 1);
         QCOMPARE(changed.last().at(0).toModelIndex(), row);
         QCOMPARE(changed.last().at(1).toModelIndex(), row);
@@ -505,6 +508,110 @@ void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
         QVERIFY2(quiet->isEmpty(), quiet->signal().constData());
     QCOMPARE(countText(home.ui), QStringLiteral("6"));
     qDeleteAll(spies);
+}
+
+namespace {
+
+// What a model shows: every role of every row (but the fileset record itself).
+QList<QVariantList> shownRows(const QAbstractItemModel& model) {
+    QList<int> roles = model.roleNames().keys();
+    roles.removeOne(FilesetListModel::FilesetRole);
+    std::sort(roles.begin(), roles.end());
+    QList<QVariantList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QVariantList values;
+        for (const int role : std::as_const(roles))
+            values << model.index(row, 0).data(role);
+        rows << values;
+    }
+    return rows;
+}
+
+enum class Report { oneStatus, twoStatuses, titleMovesTheRow, categoryChanges, becomesAnUpdate, updateInstalled, manyStatuses };
+
+void changeFileset(ControllerState& state, qint64 id, const std::function<void(KioskFileset&)>& change) {
+    for (KioskFileset& fileset : state.fileset)
+        if (fileset.filesetRevisionId == id)
+            change(fileset);
+}
+
+} // namespace
+
+void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows_data() {
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<bool>("readInPlace"); // only the changed filesets are read
+
+    QTest::newRow("one status") << Report::oneStatus << true;
+    QTest::newRow("two statuses") << Report::twoStatuses << true;
+    QTest::newRow("a title that moves its row") << Report::titleMovesTheRow << false;
+    QTest::newRow("a category") << Report::categoryChanges << false;
+    QTest::newRow("a type") << Report::becomesAnUpdate << false;
+    QTest::newRow("an update installed (first no more)") << Report::updateInstalled << false;
+    QTest::newRow("more statuses than read in place") << Report::manyStatuses << false;
+}
+
+// Whichever way a report is read, the page then shows what a whole load of the same state shows.
+void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows() {
+    QFETCH(Report, report);
+    QFETCH(bool, readInPlace);
+    FakeServerApi api;
+    api.loadCatalogue(fixture("home.json"));
+    if (report == Report::manyStatuses) {
+        api.changeControllerState([](ControllerState& state) {
+            const KioskFileset model = state.fileset.first();
+            for (int i = 0; i < DesktopHomeScreenState::kMaxChangedInPlace; ++i) {
+                KioskFileset clone = model;
+                clone.filesetId = clone.filesetRevisionId = 5000 + i;
+                clone.kioskInfo.setTitle(QStringLiteral("Clone %1").arg(i, 3, 10, QLatin1Char('0')));
+                state.fileset.append(clone);
+            }
+        });
+    }
+    DesktopHomeScreenState following;
+    QAbstractItemModelTester listTester(following.filesetsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester treeTester(following.categoriesModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCoro::waitFor(following.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::withLoadingState));
+
+    api.changeControllerState([report](ControllerState& state) {
+        const auto status = [&state](qint64 id, KioskFilesetStatus to) {
+            changeFileset(state, id, [to](KioskFileset& fileset) { fileset.status = to; });
+        };
+        switch (report) {
+        case Report::oneStatus:
+            status(3002, KioskFilesetStatus::installed);
+            break;
+        case Report::twoStatuses:
+            status(3002, KioskFilesetStatus::installed);
+            status(3006, KioskFilesetStatus::notInstalled);
+            break;
+        case Report::titleMovesTheRow:
+            changeFileset(state, 3001, [](KioskFileset& f) { f.kioskInfo.setTitle(QStringLiteral("Abacus")); });
+            break;
+        case Report::categoryChanges:
+            changeFileset(state, 3004, [](KioskFileset& f) { f.kioskInfo.categoryId = 21; });
+            break;
+        case Report::becomesAnUpdate:
+            changeFileset(state, 3002, [](KioskFileset& f) { f.update = true; });
+            break;
+        case Report::updateInstalled:
+            status(3003, KioskFilesetStatus::installed);
+            break;
+        case Report::manyStatuses:
+            for (KioskFileset& fileset : state.fileset)
+                fileset.status = fileset.status == KioskFilesetStatus::installed ? KioskFilesetStatus::notInstalled
+                                                                                 : KioskFilesetStatus::installed;
+            break;
+        }
+    });
+    const qsizetype wholeReads = api.calls(FakeServerApi::Operation::filesetsList);
+    QCoro::waitFor(following.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::inPlace));
+    QCOMPARE(api.calls(FakeServerApi::Operation::filesetsList) == wholeReads, readInPlace);
+
+    DesktopHomeScreenState whole;
+    QCoro::waitFor(whole.loadCatalogue(api, DesktopHomeScreenState::CatalogueLoad::withLoadingState));
+    QCOMPARE(shownRows(*following.filesetsModel()), shownRows(*whole.filesetsModel()));
+    QCOMPARE(shownRows(*following.categoriesModel()), shownRows(*whole.categoriesModel()));
+    QCOMPARE(following.typeOptions(), whole.typeOptions());
 }
 
 void TestHomeScreen::bannerFollowsTheConnection_data() {
@@ -670,7 +777,15 @@ void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QString());
 }
 
+void TestHomeScreen::daemonReportKeepsTheTypedSearch_data() {
+    QTest::addColumn<bool>("filesetAdded"); // else one status changes: the report is read in place
+
+    QTest::newRow("a status changed") << false;
+    QTest::newRow("a fileset added") << true;
+}
+
 void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
+    QFETCH(bool, filesetAdded);
     HomeUi home(fixture("home.json"));
     QVERIFY(home.loadApp());
     DesktopHomeScreenState* state = homeState(home.ui);
@@ -682,9 +797,21 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
     QObject* debounce = home.ui.findObject(QStringLiteral("searchDebounce"));
     QVERIFY(debounce);
     debounce->setProperty("running", false);
-    QSignalSpy reloads(state, &DesktopHomeScreenState::filtersChanged);
-    home.api.setFilesetStatus(3002, KioskFilesetStatus::installed);
-    QTRY_VERIFY(!reloads.isEmpty());
+    const auto reads = [&home] {
+        return home.api.calls(FakeServerApi::Operation::filesetsList) + home.api.calls(FakeServerApi::Operation::filesets);
+    };
+    const qsizetype readsBefore = reads();
+    if (filesetAdded) {
+        home.api.changeControllerState([](ControllerState& next) {
+            KioskFileset added = next.fileset.first();
+            added.filesetId = added.filesetRevisionId = 9001;
+            added.kioskInfo.setTitle(QStringLiteral("Added App"));
+            next.fileset.append(added);
+        });
+    } else {
+        home.api.setFilesetStatus(3002, KioskFilesetStatus::installed);
+    }
+    QTRY_VERIFY(reads() > readsBefore);
     QCOMPARE(home.ui.find(QStringLiteral("searchField"))->property("text").toString(), QStringLiteral("C++"));
 
     debounce->setProperty("running", true);

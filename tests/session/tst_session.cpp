@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -74,6 +75,9 @@ private slots:
     void closedConnectionRevertsPendingAndReconnectsAtOnce();
 
     void licenceAssociationResendsTheInstallation();
+
+    void reportNamesTheFilesetsItChanged_data();
+    void reportNamesTheFilesetsItChanged();
 
     void secondSecurityMessageReplacesTheFirst();
 
@@ -323,6 +327,85 @@ void TestSession::licenceAssociationResendsTheInstallation() {
     QCOMPARE(jsonOf(f.daemon.received()[1]).value(QStringLiteral("msgType")).toString(),
              QStringLiteral("installReq"));
     QCOMPARE(toString(f.api->installationStatus(3).status()), toString(FilesetStatus::pendingInstallation));
+}
+
+void TestSession::reportNamesTheFilesetsItChanged_data() {
+    QTest::addColumn<QByteArray>("next");
+    QTest::addColumn<bool>("installRequested"); // of fileset 3, between the two states
+    QTest::addColumn<bool>("reconnected");      // the daemon closed the connection between them
+    QTest::addColumn<std::optional<QList<qint64>>>("changed"); // none: the catalogue is read whole
+
+    const QByteArray one = filesetJson(1, "INSTALLED", "Mail");
+    const QByteArray two = filesetJson(2, "NOT_INSTALLED", "Maps");
+    const QByteArray three = filesetJson(3, "NOT_INSTALLED", "Notes");
+    using Ids = std::optional<QList<qint64>>;
+    QTest::newRow("the same again") << stateJson(true, {one, two, three}) << false << false << Ids(QList<qint64>{});
+    QTest::newRow("one status") << stateJson(true, {one, filesetJson(2, "INSTALLED", "Maps"), three}) << false << false
+                                << Ids(QList<qint64>{2});
+    QTest::newRow("two records") << stateJson(true, {filesetJson(1, "NOT_INSTALLED", "Mail"), two,
+                                                     filesetJson(3, "INSTALLED", "Notes")})
+                                 << false << false << Ids(QList<qint64>{1, 3});
+    QTest::newRow("a request's fileset, its record the same") << stateJson(true, {one, two, three}) << true << false
+                                                              << Ids(QList<qint64>{3});
+    QTest::newRow("a fileset added") << stateJson(true, {one, two, three, filesetJson(4, "INSTALLED")}) << false << false
+                                     << Ids();
+    QTest::newRow("a fileset gone") << stateJson(true, {one, two}) << false << false << Ids();
+    QTest::newRow("another order") << stateJson(true, {two, one, three}) << false << false << Ids();
+    QTest::newRow("a fileset in another's place") << stateJson(true, {one, filesetJson(5, "NOT_INSTALLED"), three})
+                                                  << false << false << Ids();
+    QTest::newRow("cut off from its server") << stateJson(false, {one, two, three}) << false << false << Ids();
+    QTest::newRow("the same again on a new connection") << stateJson(true, {one, two, three}) << false << true
+                                                        << Ids();
+    QTest::newRow("new categories")
+        << stateJson(true, {one, two, three}, R"(,"categoryResponse":{"categories":[{"id":1,"name":"Office"}]})")
+        << false << false << Ids();
+}
+
+// The session names the filesets a report changed, so that screens read only those; anything
+// else has them read the whole catalogue.
+void TestSession::reportNamesTheFilesetsItChanged() {
+    QFETCH(QByteArray, next);
+    QFETCH(bool, installRequested);
+    QFETCH(bool, reconnected);
+    QFETCH(std::optional<QList<qint64>>, changed);
+    // Without the log lines of every fileset, which only a whole state writes.
+    const LogLevel threshold = logThreshold();
+    setLogThreshold(LogLevel::Info);
+    const auto restore = qScopeGuard([threshold] { setLogThreshold(threshold); });
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.sendStateAndWait(stateJson(true, {filesetJson(1, "INSTALLED", "Mail"), filesetJson(2, "NOT_INSTALLED", "Maps"),
+                                                filesetJson(3, "NOT_INSTALLED", "Notes")})));
+    QVERIFY(!f.api->lastCatalogueChange());
+    if (installRequested) {
+        QCoro::waitFor(f.api->installFileset(3));
+        QVERIFY(f.daemon.waitForFrames(1));
+    }
+    if (reconnected) {
+        f.daemon.dropClient();
+        QTRY_VERIFY_WITH_TIMEOUT(f.daemon.hasClient(), 5000);
+        QTRY_COMPARE(f.api->connectionStatus(), ConnectionStatus::connected);
+    }
+    const quint64 before = f.api->catalogueVersion();
+    QVERIFY(f.sendStateAndWait(next));
+    QCOMPARE(f.api->catalogueVersion(), before + 1);
+    const std::optional<CatalogueChange>& change = f.api->lastCatalogueChange();
+    QCOMPARE(change.has_value(), changed.has_value());
+    if (!change)
+        return;
+    QCOMPARE(change->since, before);
+    QCOMPARE(change->filesetIds, *changed);
+    // Their entries read as the whole list has them.
+    const QList<FilesetModel> entries = QCoro::waitFor(f.api->getFilesets(*changed));
+    const QList<FilesetModel> all = QCoro::waitFor(f.api->getFilesetsList());
+    QCOMPARE(entries.size(), changed->size());
+    for (const FilesetModel& entry : entries) {
+        const auto listed = std::find_if(all.cbegin(), all.cend(), [&entry](const FilesetModel& fileset) {
+            return fileset.filesetRevisionId() == entry.filesetRevisionId();
+        });
+        QVERIFY(listed != all.cend());
+        QVERIFY(listed->sameContent(entry));
+    }
 }
 
 void TestSession::secondSecurityMessageReplacesTheFirst() {

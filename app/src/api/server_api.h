@@ -43,6 +43,15 @@ enum class ConnectionStatus {
     notConnectedToORBID, // the daemon had a server connection, but our link to the daemon is down
 };
 
+// What a report changed in the catalogue operations' answers (getFilesetsList, getCategories),
+// when it changed only some filesets' records or statuses.
+struct CatalogueChange {
+    quint64 since = 0; // the catalogue version before the report
+    // The filesets whose list entries may read differently; the rest of the catalogue stays as it
+    // was, its order and categories included.
+    QList<qint64> filesetIds;
+};
+
 // Whether the device was last reported locked; set by the device check and by web requests.
 struct DeviceLockedState {
     bool locked = false;
@@ -77,6 +86,15 @@ public:
     virtual QCoro::Task<QList<FilesetCategoryModel>> getCategories() = 0;
     virtual QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId,
                                                                std::shared_ptr<CancelToken> token = {}) = 0;
+    // Grows with every report that may change the catalogue operations' answers, so that a screen
+    // that read them at one version can follow lastCatalogueChange() instead of reading them whole.
+    virtual quint64 catalogueVersion() const = 0;
+    // What the last report changed; none when the catalogue has to be read whole.
+    virtual const std::optional<CatalogueChange>& lastCatalogueChange() const = 0;
+    // The list entries of these filesets, as getFilesetsList makes them, in the order asked; ids
+    // not in the catalogue are left out.
+    virtual QCoro::Task<QList<FilesetModel>> getFilesets(QList<qint64> filesetIds,
+                                                         std::shared_ptr<CancelToken> token = {}) = 0;
 
     // The user's notifications, which the daemon answers.
     virtual QCoro::Task<GetUserNotificationsResponse> getUserNotifications(QString username) = 0;

@@ -49,4 +49,35 @@ FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
     return catalogue;
 }
 
+bool sortsBefore(const FilesetModel& a, const FilesetModel& b) {
+    const bool aFirst = isNotInstalledUpdate(a);
+    const bool bFirst = isNotInstalledUpdate(b);
+    if (aFirst != bFirst)
+        return aFirst;
+    return a.lowerCaseTitle() < b.lowerCaseTitle();
+}
+
+bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int, FilesetModel>>& rows) {
+    QHash<int, const FilesetModel*> replaced;
+    replaced.reserve(rows.size());
+    for (const auto& [row, entry] : rows) {
+        const FilesetModel& listed = list.at(row);
+        // The type filter's options and the category tree follow these.
+        if (listed.type() != entry.type() || listed.categoryId() != entry.categoryId() ||
+            listed.categoryName() != entry.categoryName())
+            return false;
+        replaced.insert(row, &entry);
+    }
+    const auto at = [&](int row) -> const FilesetModel& {
+        const FilesetModel* entry = replaced.value(row);
+        return entry ? *entry : list.at(row);
+    };
+    // The statuses are read live, so the neighbours' keys are those they sort by now.
+    for (const auto& [row, entry] : rows) {
+        if ((row > 0 && !sortsBefore(at(row - 1), entry)) || (row + 1 < list.size() && !sortsBefore(entry, at(row + 1))))
+            return false;
+    }
+    return true;
+}
+
 } // namespace kiosk

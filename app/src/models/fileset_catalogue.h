@@ -26,4 +26,12 @@ FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
                                          const QList<FilesetCategoryModel>& categories,
                                          SearchAndFilter& searchAndFilter);
 
+// The list order's keys alone: a comes before b whatever their places in the daemon's list (which
+// orders filesets of the same keys).
+bool sortsBefore(const FilesetModel& a, const FilesetModel& b);
+
+// Whether new entries for these rows of an arranged list leave its arrangement as it is: each keeps
+// its type and category, and sorts strictly between its neighbours.
+bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int, FilesetModel>>& rows);
+
 } // namespace kiosk

@@ -34,10 +34,12 @@ FilesetListModel::FilesetListModel(QObject* parent) : InPlaceListModel(parent) {
 void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     replaceRows(m_filesets, std::move(filesets), [](const FilesetModel& f) { return f.filesetRevisionId(); },
                 [this](const FilesetModel& a, const FilesetModel& b) {
-                    return a.sameContent(b) && !m_changedTrackers.contains(&b.statusModel());
+                    // The tracker first: after a report that changed every status, no texts are compared.
+                    return !m_changedTrackers.contains(&b.statusModel()) && a.sameContent(b);
                 });
     m_changedTrackers.clear();
     m_rowsOfTrackerStale = true;
+    m_rowOfIdStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
         FilesetInstallationStatusModel* tracker = &fileset.statusModel();
         QMetaObject::Connection& connection = m_trackerConnections[tracker];
@@ -46,6 +48,34 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
         if (!connection)
             connection = connect(tracker, &FilesetInstallationStatusModel::changed, this,
                                  [this, tracker] { onTrackerChanged(tracker); });
+    }
+}
+
+int FilesetListModel::rowOf(qint64 filesetRevisionId) const {
+    if (m_rowOfIdStale) {
+        m_rowOfId.clear();
+        m_rowOfId.reserve(m_filesets.size());
+        for (int row = 0; row < m_filesets.size(); ++row) {
+            const qint64 id = m_filesets.at(row).filesetRevisionId();
+            if (const auto place = m_rowOfId.find(id); place != m_rowOfId.end())
+                *place = -1;
+            else
+                m_rowOfId.insert(id, row);
+        }
+        m_rowOfIdStale = false;
+    }
+    return m_rowOfId.value(filesetRevisionId, -1);
+}
+
+void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
+    for (auto& [row, entry] : rows) {
+        FilesetModel& listed = m_filesets[row];
+        const QObject* tracker = &entry.statusModel();
+        // A tracker that changed in this turn is announced here, with the rest of its row.
+        const bool changed = m_changedTrackers.remove(tracker) || !listed.sameContent(entry);
+        listed = std::move(entry);
+        if (changed)
+            emit dataChanged(index(row), index(row));
     }
 }
 

@@ -43,6 +43,11 @@ public:
     explicit FilesetListModel(QObject* parent = nullptr);
 
     void setFilesets(QList<FilesetModel> filesets);
+    // The row of a listed fileset; -1 when it is not listed, or listed more than once.
+    int rowOf(qint64 filesetRevisionId) const;
+    // New entries for these rows, of the filesets already there: the rows that show something else
+    // are announced changed, one by one (a report changes a few rows far apart).
+    void updateRows(QList<std::pair<int, FilesetModel>> rows);
     const QList<FilesetModel>& filesets() const { return m_filesets; }
     const FilesetModel& filesetAt(int row) const { return m_filesets.at(row); }
 
@@ -56,6 +61,10 @@ private:
     void announceTrackerChanges();
 
     QList<FilesetModel> m_filesets;
+    // The row of each fileset id (-1: listed more than once); made at the first look-up after a
+    // reload of the whole list.
+    mutable QHash<qint64, int> m_rowOfId;
+    mutable bool m_rowOfIdStale = true;
     // The rows of each listed fileset's tracker (a fileset listed twice shares one); made at the
     // first status change after a reload, since most reloads see none.
     QMultiHash<const QObject*, int> m_rowsOfTracker;

@@ -64,6 +64,7 @@ void DecodeWorker::run() {
         DecodedFrame frame;
         try {
             frame.message = m_decoder.decode(job.payload);
+            frame.filesetChanges = m_decoder.filesetChanges();
         } catch (const InvalidMessage& error) {
             frame.error = std::make_shared<InvalidMessage>(error);
         } catch (const JsonDecodeException& error) {

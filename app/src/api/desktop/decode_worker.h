@@ -30,6 +30,8 @@ namespace kiosk {
 // A decoded frame: the message, or why the frame could not be read.
 struct DecodedFrame {
     std::optional<MsgWrapper> message;
+    // For a state, what changed since the state decoded before (see OrbidMessageDecoder).
+    std::optional<DecodedFilesetChanges> filesetChanges;
     // InvalidMessage: the payload is no JSON object; JsonDecodeException: the object is no message.
     std::shared_ptr<const KioskException> error;
 };

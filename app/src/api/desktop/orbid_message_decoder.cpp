@@ -155,12 +155,14 @@ constexpr int kMaxProbes = 8;
 MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
     if (std::optional<MsgWrapper> message = decodeReusingFilesets(payload))
         return std::move(*message);
+    m_changes.reset();
     return MsgWrapper::fromJson(parseMessageObject(m_dom, payload));
 }
 
 std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByteArray& payload) {
     m_nextJson.clear();
     m_reused = 0;
+    m_changes.emplace();
     m_payloadEnd = payload.constData() + payload.size();
     simdjson::ondemand::object root;
     if (m_onDemand
@@ -189,6 +191,9 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
         return std::nullopt;
     message->controllerState = std::move(state);
 
+    m_changes->previousState = m_keptState;
+    m_changes->previousCount = m_keptRecords.size();
+    m_changes->state = ++m_keptState;
     m_keptRecords = message->controllerState->fileset;
     m_keptJson.swap(m_nextJson);
     m_keptIndex.clear();
@@ -230,6 +235,7 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         if (!ondemand_detail::separated(start, records.isEmpty(), '[') ||
             value.get_object().get(object) != simdjson::SUCCESS)
             return false;
+        const auto position = size_t(records.size());
         if (inPlace < m_keptJson.size() && startsWith(start, m_payloadEnd, m_keptJson[inPlace])) {
             // The kept bytes hold the whole object, so it ends where they do.
             std::string_view json;
@@ -238,6 +244,8 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
                 return false;
             json = std::string_view(start, m_keptJson[inPlace].json.size());
             ++m_reused;
+            if (inPlace != position)
+                m_changes->positions.append(qsizetype(position));
             records.append(m_keptRecords.at(qsizetype(inPlace)));
             // Kept as this payload's bytes: the last payload goes once this state is decoded.
             m_nextJson.push_back({json, m_keptJson[inPlace++].sampleHash});
@@ -263,8 +271,11 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
             ++m_reused;
             records.last() = m_keptRecords.at(kept);
             inPlace = size_t(kept) + 1;
+            if (size_t(kept) != position)
+                m_changes->positions.append(qsizetype(position));
         } else {
             ++inPlace;
+            m_changes->positions.append(qsizetype(position));
         }
     }
     return true;

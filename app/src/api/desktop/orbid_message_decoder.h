@@ -28,12 +28,23 @@
 
 namespace kiosk {
 
+// How the filesets of a decoded state differ from those of the state the decoder decoded before it.
+struct DecodedFilesetChanges {
+    quint64 state = 0;         // the decoder's number of this state, from 1
+    quint64 previousState = 0; // the state compared with; 0: none
+    qsizetype previousCount = 0;
+    // Ascending; a position not listed holds the record of the previous state's same position.
+    QList<qsizetype> positions;
+};
+
 class OrbidMessageDecoder {
 public:
     MsgWrapper decode(const QByteArray& payload);
 
     // How many filesets of the last decoded state were copied from the state before.
     qsizetype reusedFilesets() const { return m_reused; }
+    // For the last decoded message, when it was a state read the fast way; none otherwise.
+    const std::optional<DecodedFilesetChanges>& filesetChanges() const { return m_changes; }
 
 private:
     // A fileset's raw JSON (in its payload) and a hash of a sample of it, taken while the bytes are
@@ -68,6 +79,8 @@ private:
     std::vector<std::pair<size_t, qint32>> m_keptIndex;
     std::vector<FilesetJson> m_nextJson;
     qsizetype m_reused = 0;
+    quint64 m_keptState = 0; // the number of the state m_keptRecords holds
+    std::optional<DecodedFilesetChanges> m_changes;
 };
 
 } // namespace kiosk

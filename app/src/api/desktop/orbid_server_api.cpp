@@ -4,6 +4,7 @@
 #include "api/server_api_exception.h"
 
 #include <QCoro/QCoroTimer>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace kiosk {
@@ -44,6 +45,14 @@ QCoro::Task<bool> connectSocket(QTcpSocket& socket, quint16 port) {
     QObject::disconnect(onConnected);
     QObject::disconnect(onError);
     co_return socket.state() == QAbstractSocket::ConnectedState;
+}
+
+// Lets a state go on a pool thread: its thousands of records are shared with the next state, so
+// letting go of them is only reference counting, but of every text of every record.
+void releaseElsewhere(std::optional<ControllerState> state) {
+    if (!state || state->fileset.size() < 1000)
+        return;
+    QThreadPool::globalInstance()->start([state = std::move(state)]() mutable { state.reset(); });
 }
 
 } // namespace
@@ -170,7 +179,7 @@ QCoro::Task<> OrbidServerApi::_connectToOrbid() {
         }
 
         m_socketConnected = true;
-        addToStreamIfListening(ServerUpdate::appList);
+        catalogueChanged(std::nullopt);
         addToStreamIfListening(ServerUpdate::userNotifications);
         m_log.i(QStringLiteral("Connected to orbid"));
 
@@ -229,7 +238,10 @@ void OrbidServerApi::closeConnection() {
     m_socketConnected = false;
     for (const KioskFileset& fileset : std::as_const(m_filesets))
         installationStatus(fileset.filesetRevisionId).resetPendingOperation();
-    addToStreamIfListening(ServerUpdate::appList);
+    // The reset statuses are set again by the whole of the next state, not only by what it changes.
+    m_decodedState = 0;
+    m_statusesToUpdate.clear();
+    catalogueChanged(std::nullopt);
     m_log.i(QStringLiteral("Orbid socket closed, reconnecting"));
 }
 
@@ -256,7 +268,7 @@ void OrbidServerApi::onDecoded(DecodedFrame frame) {
         }
         return;
     }
-    handleMessage(std::move(*frame.message));
+    handleMessage(std::move(*frame.message), frame.filesetChanges);
     if (m_stopRequested)
         m_connection->ended.complete();
 }
@@ -268,7 +280,7 @@ void OrbidServerApi::onError(const KioskException& error) {
         m_connection->ended.complete();
 }
 
-void OrbidServerApi::handleMessage(MsgWrapper message) {
+void OrbidServerApi::handleMessage(MsgWrapper message, const std::optional<DecodedFilesetChanges>& changes) {
     m_log.v([&] { return QStringLiteral("MsgWrapper ") + enumLogText(std::optional(message.msgType)); });
     switch (message.msgType) {
     case MsgType::controllerState:
@@ -276,7 +288,7 @@ void OrbidServerApi::handleMessage(MsgWrapper message) {
             m_log.e(QStringLiteral("Received controllerState message without state, ignoring"));
             return;
         }
-        _handleControllerState(std::move(*message.controllerState));
+        _handleControllerState(std::move(*message.controllerState), changes);
         return;
     case MsgType::security:
         if (!message.security) {
@@ -322,18 +334,49 @@ void OrbidServerApi::handleMessage(MsgWrapper message) {
     }
 }
 
-void OrbidServerApi::_handleControllerState(ControllerState state) {
-    m_controllerState = std::move(state);
+void OrbidServerApi::_handleControllerState(ControllerState state,
+                                            const std::optional<DecodedFilesetChanges>& changes) {
+    const std::optional<QList<qsizetype>> changedPlaces = this->changedPlaces(state, changes);
+    m_decodedState = changes ? changes->state : 0;
+    std::optional<ControllerState> previous = std::exchange(m_controllerState, std::move(state));
     const ControllerState& stored = *m_controllerState;
     m_log.v([&] { return QStringLiteral("Received ControllerState: ") + stored.toLogText(); });
 
+    if (changedPlaces) {
+        // The same filesets in the same places: the index stands, and only the filesets whose
+        // records changed (or whose trackers the kiosk changed) need their statuses updated.
+        m_filesets = stored.fileset;
+        QList<qsizetype> places = *changedPlaces;
+        for (const qint64 id : std::as_const(m_statusesToUpdate)) {
+            if (const auto place = m_filesetIndex.constFind(id); place != m_filesetIndex.cend())
+                places.append(*place);
+        }
+        m_statusesToUpdate.clear();
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        QList<qint64> changedIds;
+        changedIds.reserve(places.size());
+        for (const qsizetype place : std::as_const(places)) {
+            changedIds.append(stored.fileset.at(place).filesetRevisionId);
+            _updateStatus(stored.fileset.at(place));
+        }
+        releaseElsewhere(std::move(previous));
+        catalogueChanged(std::move(changedIds));
+        m_stateReceived.complete();
+        return;
+    }
+
     // A state from a daemon that is connected to its server is the whole catalogue; while it is
     // cut off, states only add to the last complete catalogue.
-    if (stored.connected.value_or(false))
+    if (stored.connected.value_or(false)) {
         replaceFilesets(stored.fileset);
-    else
+    } else {
+        m_filesetsAreState = false;
         for (const KioskFileset& fileset : stored.fileset)
             storeFileset(fileset);
+    }
+    updateEntryLookups();
+    m_statusesToUpdate.clear();
     for (const KioskFileset& fileset : stored.fileset) {
         m_log.v([&] {
             return QStringLiteral("Fileset (%1, %2, %3)")
@@ -348,10 +391,49 @@ void OrbidServerApi::_handleControllerState(ControllerState state) {
         });
         _updateStatus(fileset);
     }
+    releaseElsewhere(std::move(previous));
     // Listeners first: a screen whose load waits for the first state then takes this state once,
     // in that load, instead of loading it a second time for the event.
-    addToStreamIfListening(ServerUpdate::appList);
+    catalogueChanged(std::nullopt);
     m_stateReceived.complete();
+}
+
+std::optional<QList<qsizetype>>
+OrbidServerApi::changedPlaces(const ControllerState& state, const std::optional<DecodedFilesetChanges>& changes) const {
+    // The per-fileset log lines of a state are written for every fileset.
+    if (!changes || changes->previousState == 0 || changes->previousState != m_decodedState ||
+        !m_filesetsAreState || !m_controllerState || LogWriter::isLoggable(LogLevel::Finest))
+        return std::nullopt;
+    // Statuses follow the connection, and the entries the profiles and categories.
+    if (connectionStatus() != ConnectionStatus::connected || !state.connected.value_or(false) ||
+        state.profiles != m_controllerState->profiles || state.categoryResponse != m_controllerState->categoryResponse)
+        return std::nullopt;
+    if (changes->previousCount != m_filesets.size() || state.fileset.size() != m_filesets.size())
+        return std::nullopt;
+    for (const qsizetype place : changes->positions) {
+        if (state.fileset.at(place).filesetRevisionId != m_filesets.at(place).filesetRevisionId)
+            return std::nullopt;
+    }
+    return changes->positions;
+}
+
+void OrbidServerApi::catalogueChanged(std::optional<QList<qint64>> changed) {
+    if (changed)
+        m_lastCatalogueChange = CatalogueChange{m_catalogueVersion, std::move(*changed)};
+    else
+        m_lastCatalogueChange.reset();
+    ++m_catalogueVersion;
+    addToStreamIfListening(ServerUpdate::appList);
+}
+
+void OrbidServerApi::updateEntryLookups() {
+    m_profileIds.clear();
+    m_categoryNames.clear();
+    for (const ModelProfile& profile : m_controllerState->profiles)
+        m_profileIds.insert(profile.fsId);
+    if (m_controllerState->categoryResponse)
+        for (const KioskCategory& category : m_controllerState->categoryResponse->categories)
+            m_categoryNames.insert(category.id, category.name); // a later category with the same id wins
 }
 
 void OrbidServerApi::replaceFilesets(const QList<KioskFileset>& filesets) {
@@ -364,11 +446,13 @@ void OrbidServerApi::replaceFilesets(const QList<KioskFileset>& filesets) {
             m_filesetIndex.clear();
             for (const KioskFileset& fileset : filesets)
                 storeFileset(fileset);
+            m_filesetsAreState = false;
             return;
         }
         m_filesetIndex.insert(filesets[index].filesetRevisionId, index);
     }
     m_filesets = filesets; // shared with the state, not copied
+    m_filesetsAreState = true;
 }
 
 void OrbidServerApi::storeFileset(const KioskFileset& fileset) {
@@ -402,7 +486,7 @@ void OrbidServerApi::onRequestTimedOut(qint64 filesetId) {
                 .arg(filesetId)
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(m_timing.requestStallLimit).count()));
     // The screens reload and announce the timeout like any other outcome.
-    addToStreamIfListening(ServerUpdate::appList);
+    catalogueChanged(QList<qint64>{filesetId});
 }
 
 // ---- outgoing messages ----
@@ -436,8 +520,10 @@ QCoro::Task<> OrbidServerApi::sendFilesetRequest(qint64 filesetId, QString logTe
     const KioskFileset* fileset = cachedFileset(filesetId);
     if (!fileset)
         throw ServerApiException(QStringLiteral("fileset (id:%1) not found").arg(filesetId));
-    co_await _sendMessage(makeMessage(*fileset),
-                          [this, filesetId, followUp] { (installationStatus(filesetId).*followUp)(); });
+    co_await _sendMessage(makeMessage(*fileset), [this, filesetId, followUp] {
+        (installationStatus(filesetId).*followUp)();
+        m_statusesToUpdate.insert(filesetId);
+    });
 }
 
 QCoro::Task<std::optional<QString>> OrbidServerApi::installFileset(qint64 filesetId) {

@@ -102,6 +102,10 @@ public:
     QCoro::Task<QList<FilesetCategoryModel>> getCategories() override;
     QCoro::Task<FilesetDetailsModel> getFilesetDetails(qint64 filesetId,
                                                        std::shared_ptr<CancelToken> token = {}) override;
+    quint64 catalogueVersion() const override { return m_catalogueVersion; }
+    const std::optional<CatalogueChange>& lastCatalogueChange() const override { return m_lastCatalogueChange; }
+    QCoro::Task<QList<FilesetModel>> getFilesets(QList<qint64> filesetIds,
+                                                 std::shared_ptr<CancelToken> token = {}) override;
 
     // The management server's web interface (orbid_server_api_web.cpp).
     QCoro::Task<InformationScreenModel> getGeneralInformation(std::shared_ptr<CancelToken> token = {}) override;
@@ -129,13 +133,21 @@ private:
                                      MsgWrapper (*makeMessage)(const KioskFileset&),
                                      void (FilesetInstallationStatusModel::*followUp)());
 
-    void handleMessage(MsgWrapper message);
-    void _handleControllerState(ControllerState state);
+    void handleMessage(MsgWrapper message, const std::optional<DecodedFilesetChanges>& changes = {});
+    void _handleControllerState(ControllerState state, const std::optional<DecodedFilesetChanges>& changes = {});
+    // The positions of the filesets whose records the state changes, when it changes nothing else
+    // of the catalogue (see CatalogueChange); none when the state is to be taken whole.
+    std::optional<QList<qsizetype>> changedPlaces(const ControllerState& state,
+                                                  const std::optional<DecodedFilesetChanges>& changes) const;
     void _updateStatus(const KioskFileset& fileset);
+    // A new catalogue version, announced as appList; `changed` as in CatalogueChange, or none.
+    void catalogueChanged(std::optional<QList<qint64>> changed);
     void onRequestTimedOut(qint64 filesetId);
     // A state that is the whole catalogue.
     void replaceFilesets(const QList<KioskFileset>& filesets);
     void storeFileset(const KioskFileset& fileset);
+    // The profile and category look-ups of the list entries, from the stored state.
+    void updateEntryLookups();
     void addToStreamIfListening(ServerUpdate update) { emit onUpdate(update); }
 
     // Whole frames from the connection's sink, decoded by the worker and handed back in order.
@@ -164,6 +176,17 @@ private:
     std::optional<ControllerState> m_controllerState;
     QList<KioskFileset> m_filesets;
     QHash<qint64, qsizetype> m_filesetIndex;
+    // m_filesets is the stored state's list, each fileset listed once.
+    bool m_filesetsAreState = false;
+    // The decoder's number of the stored state; 0 when it came another way.
+    quint64 m_decodedState = 0;
+    // Filesets whose tracker the kiosk changed itself since their last status update: a report
+    // that leaves their records alone updates them all the same.
+    QSet<qint64> m_statusesToUpdate;
+    quint64 m_catalogueVersion = 0;
+    std::optional<CatalogueChange> m_lastCatalogueChange;
+    QSet<qint64> m_profileIds;
+    QHash<qint64, QString> m_categoryNames;
     FilesetModelCache m_filesetModels;
     FilesetInstallationStatusAdjuster m_statusAdjuster;
     std::optional<Security> m_security;

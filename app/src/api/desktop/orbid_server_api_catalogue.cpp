@@ -8,19 +8,23 @@ namespace kiosk {
 QCoro::Task<QList<FilesetModel>> OrbidServerApi::getFilesetsList(std::shared_ptr<CancelToken> token) {
     co_await stateReceivedOrCancelled(std::move(token));
 
-    QSet<qint64> profileIds;
-    QHash<qint64, QString> categoryNames;
-    if (m_controllerState) {
-        for (const ModelProfile& profile : m_controllerState->profiles)
-            profileIds.insert(profile.fsId);
-        if (m_controllerState->categoryResponse)
-            for (const KioskCategory& category : m_controllerState->categoryResponse->categories)
-                categoryNames.insert(category.id, category.name); // a later category with the same id wins
-    }
-
     co_return m_filesetModels.build(
         m_filesets, [this](qint64 filesetId) -> FilesetInstallationStatusModel& { return installationStatus(filesetId); },
-        profileIds, categoryNames);
+        m_profileIds, m_categoryNames);
+}
+
+QCoro::Task<QList<FilesetModel>> OrbidServerApi::getFilesets(QList<qint64> filesetIds,
+                                                             std::shared_ptr<CancelToken> token) {
+    co_await stateReceivedOrCancelled(std::move(token));
+
+    QList<FilesetModel> models;
+    models.reserve(filesetIds.size());
+    for (const qint64 id : std::as_const(filesetIds)) {
+        if (const KioskFileset* fileset = cachedFileset(id))
+            models.append(kioskFilesetAndStatusToFilesetModel(*fileset, installationStatus(id), m_profileIds,
+                                                              m_categoryNames));
+    }
+    co_return models;
 }
 
 QCoro::Task<QList<FilesetCategoryModel>> OrbidServerApi::getCategories() {

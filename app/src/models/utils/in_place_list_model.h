@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <numeric>
 #include <type_traits>
 #include <vector>
 
@@ -32,14 +33,20 @@ class InPlaceListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    static constexpr qsizetype kMaxMovedRows = 64;
+
 protected:
     // Turns `rows` into `next`, announcing each step. keyOf(row) identifies a row across reloads;
     // same(a, b) tells whether a kept row still shows the same. A row that changed its place among
-    // the kept rows is removed and inserted again. Keys that are not unique reset the model.
+    // the kept rows is removed and inserted again; when more than kMaxMovedRows did, the kept rows
+    // are put in their new order at once, as a layout change (each removal and insertion would
+    // shift every row after it). Keys that are not unique reset the model.
     template <typename Row, typename KeyOf, typename Same>
     void replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyOf, Same same);
 
 private:
+    // Puts the rows in the order of their targets, as a layout change.
+    template <typename Row> void reorderRows(QList<Row>& rows, const std::vector<qsizetype>& target);
     void emitChanged(qsizetype first, qsizetype last) { emit dataChanged(index(int(first)), index(int(last))); }
 };
 
@@ -72,7 +79,15 @@ void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyO
     }
 
     // Out go the rows that left and those that moved, last run first.
-    const std::vector<bool> stays = detail::longestRisingRun(target);
+    std::vector<bool> stays = detail::longestRisingRun(target);
+    qsizetype moved = 0;
+    for (size_t i = 0; i < stays.size(); ++i)
+        moved += !stays[i] && target[i] >= 0;
+    const bool reorder = moved > kMaxMovedRows;
+    if (reorder) {
+        for (size_t i = 0; i < stays.size(); ++i)
+            stays[i] = target[i] >= 0;
+    }
     for (qsizetype end = rows.size(); end > 0;) {
         if (stays[size_t(end - 1)]) {
             --end;
@@ -83,9 +98,12 @@ void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyO
             --first;
         beginRemoveRows({}, int(first), int(end - 1));
         rows.remove(first, end - first);
+        target.erase(target.begin() + first, target.begin() + end);
         endRemoveRows();
         end = first;
     }
+    if (reorder)
+        reorderRows(rows, target);
 
     // The kept rows are now in the new order: fill in the new ones between them, and take over the
     // new values of the kept ones, announcing those that show something else in runs.
@@ -122,6 +140,28 @@ void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyO
         p = runEnd;
     }
     endChangedRun();
+}
+
+template <typename Row> void InPlaceListModel::reorderRows(QList<Row>& rows, const std::vector<qsizetype>& target) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<qsizetype> order(target.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&target](qsizetype a, qsizetype b) { return target[size_t(a)] < target[size_t(b)]; });
+    std::vector<int> newRow(order.size());
+    QList<Row> sorted;
+    sorted.reserve(rows.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        newRow[size_t(order[k])] = int(k);
+        sorted.append(std::move(rows[order[k]]));
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(this->index(newRow[size_t(index.row())], index.column()));
+    rows = std::move(sorted);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 } // namespace kiosk

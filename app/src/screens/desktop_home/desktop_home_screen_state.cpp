@@ -28,16 +28,35 @@ bool trayIconWanted(const std::optional<ControllerState>& state, bool hasFileset
     return hasFilesets || deviceLocked || missing;
 }
 
-TrayActivity trayActivity(const QList<FilesetModel>& filesets) {
-    TrayActivity activity;
-    for (const FilesetModel& fileset : filesets) {
-        const FilesetStatus status = fileset.status();
-        if (status == FilesetStatus::pendingInstallation || status == FilesetStatus::pendingUninstallation)
-            ++activity.runningRequests;
-        else if (fileset.type() == FilesetType::update && status != FilesetStatus::installed)
-            ++activity.updatesAvailable;
+TrayActivityCount::Kind TrayActivityCount::kindOf(const FilesetModel& fileset) {
+    const FilesetStatus status = fileset.status();
+    if (status == FilesetStatus::pendingInstallation || status == FilesetStatus::pendingUninstallation)
+        return Kind::runningRequest;
+    if (fileset.type() == FilesetType::update && status != FilesetStatus::installed)
+        return Kind::updateAvailable;
+    return Kind::none;
+}
+
+void TrayActivityCount::add(Kind kind, int count) {
+    if (kind == Kind::runningRequest)
+        m_activity.runningRequests += count;
+    else if (kind == Kind::updateAvailable)
+        m_activity.updatesAvailable += count;
+}
+
+void TrayActivityCount::recount(const QList<FilesetModel>& filesets) {
+    m_activity = {};
+    m_rows.resize(filesets.size());
+    for (qsizetype row = 0; row < filesets.size(); ++row) {
+        m_rows[row] = kindOf(filesets.at(row));
+        add(m_rows[row], 1);
     }
-    return activity;
+}
+
+void TrayActivityCount::update(int row, const FilesetModel& fileset) {
+    const Kind kind = kindOf(fileset);
+    add(std::exchange(m_rows[row], kind), -1);
+    add(kind, 1);
 }
 
 bool SplitPaneSizes::layout(qreal windowWidth) {
@@ -75,7 +94,14 @@ DesktopHomeScreenState::DesktopHomeScreenState(QObject* parent)
     connect(&m_searchAndFilter, &SearchAndFilter::changed, this, &DesktopHomeScreenState::filtersChanged);
     m_categoryTree.setOnToggle([this] { syncHorizontalScrollWidth(); });
     // A request's status changes without a reload (the list follows each tracker); so does the tray.
-    connect(&m_filesetList, &QAbstractItemModel::dataChanged, this, &DesktopHomeScreenState::updateTrayActivity);
+    connect(&m_filesetList, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (m_takingList)
+                    return;
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                    m_trayActivity.update(row, m_filesetList.filesetAt(row));
+                updateTrayActivity();
+            });
 }
 
 DesktopHomeScreenState::~DesktopHomeScreenState() {
@@ -192,19 +218,11 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
         setLoading(true);
     }
     m_loadWaiting = true;
-    ServerApi& api = session();
     try {
-        // Both start at once; each load writes its result when it completes.
-        QCoro::Task<QList<FilesetModel>> filesetsTask = api.getFilesetsList(m_cancelToken);
-        QCoro::Task<QList<FilesetCategoryModel>> categoriesTask = api.getCategories();
-        QList<FilesetModel> filesets = co_await std::move(filesetsTask);
-        const QList<FilesetCategoryModel> categories = co_await std::move(categoriesTask);
+        co_await loadCatalogue(session(), kind);
         if (!alive)
             co_return;
-        m_loadWaiting = false;
         setErrorMessage(std::nullopt);
-        applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
-        reportFilesetStatuses();
         hideLockedModal();
     } catch (const ServerApiCancelledException&) {
         // Only the screen's end cancels its token.
@@ -213,16 +231,19 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
         if (!alive)
             co_return;
         m_loadWaiting = false;
+        m_shownCatalogue.reset();
         showLockedModal();
     } catch (const ServerApiException& error) {
         if (!alive)
             co_return;
         m_loadWaiting = false;
+        m_shownCatalogue.reset();
         m_log.e(QStringLiteral("Failed to load the catalogue"), error);
         setErrorMessage(ApiErrorMessage::failedToFetchData);
     } catch (...) {
         if (alive) {
             m_loadWaiting = false;
+            m_shownCatalogue.reset();
             if (withLoadingState)
                 setLoading(false);
         }
@@ -232,9 +253,60 @@ QCoro::Task<> DesktopHomeScreenState::fetchFilesets(CatalogueLoad kind) {
         setLoading(false);
 }
 
+QCoro::Task<> DesktopHomeScreenState::loadCatalogue(ServerApi& api, CatalogueLoad kind) {
+    const ScreenLifetime::Guard alive = m_lifetime.guard();
+    const std::optional<CatalogueChange>& change = api.lastCatalogueChange();
+    if (kind == CatalogueLoad::inPlace && m_shownCatalogue && change && change->since == *m_shownCatalogue &&
+        change->filesetIds.size() <= kMaxChangedInPlace) {
+        const quint64 version = api.catalogueVersion();
+        const QList<qint64> ids = change->filesetIds;
+        const QList<FilesetModel> entries = co_await api.getFilesets(ids, m_cancelToken);
+        if (!alive)
+            co_return;
+        m_loadWaiting = false;
+        if (api.catalogueVersion() == version && applyChangedFilesets(entries, ids.size())) {
+            m_shownCatalogue = version;
+            for (const FilesetModel& entry : entries)
+                reportFilesetStatus(this, entry);
+            co_return;
+        }
+    }
+    // Both start at once; each load writes its result when it completes.
+    QCoro::Task<QList<FilesetModel>> filesetsTask = api.getFilesetsList(m_cancelToken);
+    QCoro::Task<QList<FilesetCategoryModel>> categoriesTask = api.getCategories();
+    QList<FilesetModel> filesets = co_await std::move(filesetsTask);
+    const QList<FilesetCategoryModel> categories = co_await std::move(categoriesTask);
+    if (!alive)
+        co_return;
+    m_loadWaiting = false;
+    m_shownCatalogue = api.catalogueVersion();
+    applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
+    reportFilesetStatuses();
+}
+
+bool DesktopHomeScreenState::applyChangedFilesets(const QList<FilesetModel>& entries, qsizetype asked) {
+    if (entries.size() != asked)
+        return false;
+    QList<std::pair<int, FilesetModel>> rows;
+    rows.reserve(entries.size());
+    for (const FilesetModel& entry : entries) {
+        const int row = m_filesetList.rowOf(entry.filesetRevisionId());
+        if (row < 0)
+            return false;
+        rows.append({row, entry});
+    }
+    if (!keepsArrangement(m_filesetList.filesets(), rows))
+        return false;
+    m_filesetList.updateRows(std::move(rows));
+    return true;
+}
+
 void DesktopHomeScreenState::applyCatalogue(FilesetCatalogue catalogue) {
     m_categories = std::move(catalogue.categories);
+    m_takingList = true;
     m_filesetList.setFilesets(std::move(catalogue.filesets));
+    m_takingList = false;
+    m_trayActivity.recount(m_filesetList.filesets());
     m_shownFilesets.setCategories(&*m_categories);
     m_categoryTree.setCategories(&*m_categories);
     emit typeOptionsChanged();
@@ -258,7 +330,7 @@ void DesktopHomeScreenState::updateTrayIcon() {
 void DesktopHomeScreenState::updateTrayActivity() {
     if (!m_appState)
         return;
-    const TrayActivity activity = trayActivity(filesets());
+    const TrayActivity& activity = m_trayActivity.activity();
     m_appState->tray().setActivity(activity.runningRequests, activity.updatesAvailable);
 }
 

@@ -10,7 +10,6 @@
 
 #include "api/api_error_message_enum.h"
 #include "api/server_api.h"
-#include "api/server_api.h"
 #include "models/fileset_catalogue.h"
 #include "models/fileset_list_model.h"
 #include "screens/desktop_home/category_tree_model.h"
@@ -42,7 +41,22 @@ struct TrayActivity {
 
     bool operator==(const TrayActivity&) const = default;
 };
-TrayActivity trayActivity(const QList<FilesetModel>& filesets);
+
+// The tray's activity of a list, counted whole at a reload and then kept up row by row.
+class TrayActivityCount {
+public:
+    void recount(const QList<FilesetModel>& filesets);
+    void update(int row, const FilesetModel& fileset);
+    const TrayActivity& activity() const { return m_activity; }
+
+private:
+    enum class Kind : quint8 { none, runningRequest, updateAvailable };
+    static Kind kindOf(const FilesetModel& fileset);
+    void add(Kind kind, int count);
+
+    QList<Kind> m_rows;
+    TrayActivity m_activity;
+};
 
 // The sizes of the split view's two panes, kept in proportion to the window width.
 class SplitPaneSizes {
@@ -147,8 +161,12 @@ public:
     // from a page), or quietly in place (a daemon report: the user's place on the page stays).
     enum class CatalogueLoad { withLoadingState, inPlace };
     QCoro::Task<> getFilesets(CatalogueLoad kind);
-    // Shows a loaded catalogue: the list, the category tree and the type control's entries.
-    void applyCatalogue(FilesetCatalogue catalogue);
+    // Reads the catalogue from the session, shows it and announces finished requests. In place,
+    // after a report that changed a few filesets' entries of the catalogue shown, only those are
+    // read and their rows replaced.
+    QCoro::Task<> loadCatalogue(ServerApi& api, CatalogueLoad kind);
+    // More changed filesets than this are read with the whole catalogue.
+    static constexpr qsizetype kMaxChangedInPlace = 64;
 
 signals:
     void appStateChanged();
@@ -171,6 +189,11 @@ private:
     QCoro::Task<> openLockedModal(bool missing);
     QCoro::Task<> pushInformationPage();
     void hideLockedModal();
+    // Shows a loaded catalogue: the list, the category tree and the type control's entries.
+    void applyCatalogue(FilesetCatalogue catalogue);
+    // Takes new entries of the listed filesets in their rows; false (nothing changed) when they
+    // would change the arrangement, or `asked` entries were asked for and fewer came.
+    bool applyChangedFilesets(const QList<FilesetModel>& entries, qsizetype asked);
     void reportFilesetStatuses();
     void updateTrayIcon();
     void updateTrayActivity();
@@ -195,7 +218,12 @@ private:
     FilesetFilterProxyModel m_shownFilesets{m_searchAndFilter};
     CategoryTreeModel m_categoryTree{m_searchAndFilter};
     std::optional<FilesetCategories> m_categories;
+    // The session's catalogue version that the list shows; none while it shows none or failed.
+    std::optional<quint64> m_shownCatalogue;
     bool m_isLoading = false;
+    TrayActivityCount m_trayActivity;
+    // A whole list is being taken: its row signals do not match the activity's rows until recounted.
+    bool m_takingList = false;
     std::optional<ApiErrorMessage> m_errorMessage;
     bool m_bodyHidden = false;
 
