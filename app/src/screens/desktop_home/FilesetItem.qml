@@ -131,28 +131,30 @@ Rectangle {
                 }
             }
 
+            // A hidden badge has no icon and no message: an item given another row would otherwise
+            // fetch the icons and texts of badges it does not show.
             Badge {
                 objectName: "rebootBadge"
                 visible: item.rebootMode === 1 || item.rebootMode === 2
-                icon: item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
-                message: item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
-                                               : Texts.installationRequiresRestart
+                icon: !visible ? "" : item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
+                message: !visible ? "" : item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
+                                                               : Texts.installationRequiresRestart
             }
             Badge {
                 objectName: "updateBadge"
                 visible: item.updateAvailable
                 Layout.leftMargin: 8
-                icon: "update-now"
+                icon: visible ? "update-now" : ""
                 tint: Theme.primary
-                message: Texts.updateAvailable
+                message: visible ? Texts.updateAvailable : ""
             }
             Badge {
                 objectName: "problemBadge"
                 visible: item.problemBadge !== ""
                 Layout.leftMargin: 8
-                icon: item.problemBadge === "information" ? "information" : "warning--alt"
+                icon: !visible ? "" : item.problemBadge === "information" ? "information" : "warning--alt"
                 tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
-                message: item.problemText || ""
+                message: visible ? item.problemText || "" : ""
             }
 
             // The actions control; a press on it, on an enabled button or not, never opens the details.
