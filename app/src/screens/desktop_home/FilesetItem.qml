@@ -41,7 +41,11 @@ Rectangle {
     color: isHovered ? Theme.shimmerBase : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: title
-    Accessible.description: descriptionText.text
+    // From the role, not from the text item: a var role is already a script value, while each read of
+    // a text item's text makes a new copy for the script engine (the description is the card's
+    // longest text, read again for every row the item is given).
+    readonly property var shownDescription: item.descriptionText ?? Texts.noDescription
+    Accessible.description: shownDescription
     Accessible.onPressAction: tapped(filesetRevisionId)
 
     FocusRing {
@@ -189,10 +193,10 @@ Rectangle {
                 objectName: "filesetDescription"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: item.shownDescription
                 topPadding: 8
                 bottomPadding: 8
-                text: item.descriptionText ?? Texts.noDescription
+                text: item.shownDescription
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize
