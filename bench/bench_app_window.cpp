@@ -2,14 +2,52 @@
 
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace kiosk::bench {
+
+FrameTimer::FrameTimer(QQuickWindow& window) : m_window(window) {
+    // Both run on the thread that renders, the UI thread blocked during the synchronisation: a frame
+    // synchronised after the change is one that shows it.
+    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &m_receiver, [this] {
+        if (m_armed)
+            m_synchronised = true;
+    }, Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &m_receiver, [this] {
+        if (!m_synchronised || !m_armed.exchange(false))
+            return;
+        m_presentedNs = m_clock.nsecsElapsed();
+        m_presented = true;
+    }, Qt::DirectConnection);
+    // An event for the UI thread, so that its wait below wakes.
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &m_receiver, [] {}, Qt::QueuedConnection);
+    // Not exposed, it draws no frames: the first frame's wait tells.
+    if (!QTest::qWaitForWindowExposed(&window))
+        qWarning("kiosk-bench: the window was not exposed");
+}
+
+double FrameTimer::frameAfter(const std::function<void()>& change) {
+    m_synchronised = false;
+    m_presented = false;
+    m_clock.start();
+    m_armed = true;
+    if (change)
+        change();
+    m_window.update();
+    const QDeadlineTimer deadline(10000);
+    while (!m_presented && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    m_armed = false;
+    return m_presented ? double(m_presentedNs) / 1e6 : -1;
+}
 
 AppWindow::AppWindow(Catalogue catalogue) {
     ensureApplication();
@@ -40,7 +78,9 @@ AppWindow::AppWindow(Catalogue catalogue) {
         m_error = "the catalogue was not shown";
         return;
     }
-    m_ui->grab(); // the first frame builds the scene
+    m_frames = std::make_unique<FrameTimer>(*m_ui->window());
+    if (m_frames->frameAfter() < 0) // the first frame builds the scene
+        m_error = "the window draws no frames";
 }
 
 void reportFrameTimes(benchmark::State& state, std::vector<double> frames) {

@@ -1,30 +1,58 @@
 #pragma once
 
 // The kiosk's whole window (frame, home screen, fileset grid) on a catalogue daemon (orbid-sim),
-// drawn offscreen: what the screens' benchmarks measure.
+// shown and drawn by the window's own render loop: what the screens' benchmarks measure.
 //
 //   AppWindow app(Catalogue::wide);
 //   if (app.error()) { state.SkipWithError(app.error()); return; }
-//   app.home().setSearchText("sync");
-//   app.frame();                          // one frame drawn, as the window would show it
+//   double ms = app.frame([&] { app.home().setSearchText("sync"); });   // to the frame that shows it
+//
+// scripts/bench runs them on a virtual X display (Xvfb) with the OpenGL renderer, as the kiosk runs
+// on a desktop; started by hand without QT_QPA_PLATFORM, kiosk-bench draws offscreen (Qt Quick's
+// software renderer), which repaints only what changed and so compares differently.
 
 #include "bench_catalogues.h"
 #include "common/sim_process.h"
 #include "common/ui_fixture.h"
 
-#include <QImage>
+#include <QElapsedTimer>
+#include <QObject>
 #include <QTemporaryDir>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QQuickItem;
+class QQuickWindow;
 
 namespace kiosk {
 class DesktopHomeScreenState;
 }
 
 namespace kiosk::bench {
+
+// Times what a shown window pays for a change: from the change, made on the UI thread, to the
+// first frame synchronised after it being presented (frameSwapped), whichever thread renders.
+class FrameTimer {
+public:
+    // Waits until the window is exposed.
+    explicit FrameTimer(QQuickWindow& window);
+
+    // Makes the change, asks for a frame and waits for it; its time in milliseconds, or a negative
+    // value when no frame came within 10 s. Without a change, one frame of the unchanged window.
+    double frameAfter(const std::function<void()>& change = {});
+
+private:
+    QQuickWindow& m_window;
+    QObject m_receiver; // on the UI thread: frames swapped on the render thread wake it
+    QElapsedTimer m_clock;
+    std::atomic<bool> m_armed = false;
+    std::atomic<bool> m_synchronised = false;
+    std::atomic<bool> m_presented = false;
+    std::atomic<qint64> m_presentedNs = 0;
+};
 
 class AppWindow {
 public:
@@ -37,13 +65,15 @@ public:
     OrbidServerApi& api() { return m_ui->api(); }
     QQuickItem& grid() { return *m_grid; }
     DesktopHomeScreenState& home() { return *m_home; }
-    // Draws one frame of the whole window.
-    QImage frame() { return m_ui->grab(); }
+    FrameTimer& frames() { return *m_frames; }
+    // See FrameTimer::frameAfter.
+    double frame(const std::function<void()>& change = {}) { return m_frames->frameAfter(change); }
 
 private:
     QTemporaryDir m_directory;
     std::unique_ptr<test::SimProcess> m_sim;
     std::unique_ptr<test::UiFixture> m_ui;
+    std::unique_ptr<FrameTimer> m_frames;
     QQuickItem* m_grid = nullptr;
     DesktopHomeScreenState* m_home = nullptr;
     const char* m_error = nullptr;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QSurfaceFormat>
 #include <map>
 #include <memory>
 
@@ -90,9 +91,17 @@ OrbidServerApi& handledSession(Catalogue catalogue) {
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
-    // The screens' benchmarks draw offscreen and need the simulator and the test certificates.
+    // The screens' benchmarks need a window (offscreen unless told, see bench_app_window.h), the
+    // simulator and the test certificates.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A frame is timed to its presentation: neither a wait for the display's refresh nor the
+    // platform's pause before it handles a frame request (5 ms on X11) may count towards it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_UPDATE_IDLE_TIME"))
+        qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSwapInterval(0);
+    QSurfaceFormat::setDefaultFormat(format);
     if (qEnvironmentVariableIsEmpty("KIOSK_BIN_DIR"))
         qputenv("KIOSK_BIN_DIR", KIOSK_BENCH_BIN_DIR);
     if (qEnvironmentVariableIsEmpty("KIOSK_SOURCE_DIR"))

@@ -40,7 +40,7 @@ OrbidServerApi& handledSession(Catalogue catalogue);
 // then shown.
 QCoro::Task<> reloadHome(OrbidServerApi& api, DesktopHomeScreenState& home);
 
-// QCoro's waitFor, Qt's timers and the offscreen window need the application object.
+// QCoro's waitFor, Qt's timers and the windows need the application object.
 void ensureApplication();
 
 } // namespace kiosk::bench

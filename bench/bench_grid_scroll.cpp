@@ -1,12 +1,10 @@
-// Frames of the home screen while its fileset grid scrolls, drawn offscreen with the whole window
-// around it, against a window of the same size whose grid of the same geometry holds plain
-// rectangles:
+// Frames of the home screen while its fileset grid scrolls, drawn with the whole window around it,
+// against a window of the same size whose grid of the same geometry holds plain rectangles:
 //   BM_GridScroll/wide (10,000 filesets) vs BM_GridScrollBaseline   (p95_ms, budgets.txt)
-// Each iteration moves the grid by one wheel step and draws one frame; the counters give the median,
-// the 95th percentile and the worst frame in milliseconds.
+// Each iteration moves the grid by one wheel step and times it to the frame presented that shows it;
+// the counters give the median, the 95th percentile and the worst frame in milliseconds.
 #include "bench_app_window.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -23,22 +21,22 @@ constexpr qreal kWheelStep = 40;
 constexpr int kFrames = 500;
 
 // Scrolls by one wheel step per iteration (back to the top at the end) and times each frame.
-template <typename DrawFrame> void scroll(benchmark::State& state, QQuickItem& flickable, DrawFrame drawFrame) {
-    std::vector<double> frames;
+void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) {
+    std::vector<double> times;
     qreal contentY = 0;
     for (auto _ : state) {
         contentY += kWheelStep;
         if (contentY > flickable.property("contentHeight").toReal() - flickable.height())
             contentY = 0;
-        QElapsedTimer timer;
-        timer.start();
-        flickable.setProperty("contentY", contentY);
-        benchmark::DoNotOptimize(drawFrame());
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        frames.push_back(seconds * 1e3);
+        const double ms = frames.frameAfter([&] { flickable.setProperty("contentY", contentY); });
+        if (ms < 0) {
+            state.SkipWithError("the window drew no frame");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        times.push_back(ms);
     }
-    reportFrameTimes(state, std::move(frames));
+    reportFrameTimes(state, std::move(times));
 }
 
 void BM_GridScroll(benchmark::State& state, Catalogue catalogue) {
@@ -47,7 +45,7 @@ void BM_GridScroll(benchmark::State& state, Catalogue catalogue) {
         state.SkipWithError(app.error());
         return;
     }
-    scroll(state, app.grid(), [&app] { return app.frame(); });
+    scroll(state, app.grid(), app.frames());
 }
 
 // The grid's place and cells in the kiosk's window, read off the window itself.
@@ -109,8 +107,12 @@ GridView {
     }
     grid->setParentItem(window.contentItem());
     window.show();
-    window.grabWindow(); // the first frame builds the scene
-    scroll(state, *grid, [&window] { return window.grabWindow(); });
+    FrameTimer frames(window);
+    if (frames.frameAfter() < 0) { // the first frame builds the scene
+        state.SkipWithError("the window drew no frame");
+        return;
+    }
+    scroll(state, *grid, frames);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The home screen in the kiosk's whole window, drawn offscreen, against a catalogue daemon
-// (orbid-sim); each case ends with the next frame drawn, since the grid's items are made and laid
-// out for it. Budgets in budgets.txt:
+// The home screen in the kiosk's whole window, shown, against a catalogue daemon (orbid-sim); each
+// case ends with the next frame presented, since the grid's items are made and laid out for it.
+// Budgets in budgets.txt:
 //   BM_SearchKeystroke/<size>: a new applied search text, through the screen's filter model and grid,
 //                              vs BM_FrameOnly/<size> (a frame of the same window, nothing changed)
 //   BM_HomeReload/<size>: the reload after a daemon report vs BM_DecodeControllerState/<size>
@@ -16,6 +16,16 @@ using namespace kiosk;
 using namespace kiosk::bench;
 
 namespace {
+
+// The iteration's time is its frame's; false (the case skipped) when the window drew none.
+bool setFrameTime(benchmark::State& state, double ms) {
+    if (ms < 0) {
+        state.SkipWithError("the window drew no frame");
+        return false;
+    }
+    state.SetIterationTime(ms / 1e3);
+    return true;
+}
 
 void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
     AppWindow app(catalogue);
@@ -44,9 +54,10 @@ void BM_SearchKeystroke(benchmark::State& state, Catalogue catalogue) {
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        app.home().setSearchText(kSearchTexts[next]);
+        const double ms = app.frame([&] { app.home().setSearchText(kSearchTexts[next]); });
         next = (next + 1) % kSearchTexts.size();
-        benchmark::DoNotOptimize(app.frame());
+        if (!setFrameTime(state, ms))
+            return;
     }
 }
 
@@ -56,8 +67,10 @@ void BM_FrameOnly(benchmark::State& state, Catalogue catalogue) {
         state.SkipWithError(app.error());
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(app.frame());
+    for (auto _ : state) {
+        if (!setFrameTime(state, app.frame()))
+            return;
+    }
 }
 
 // Each case starts a window against its own simulator: fixed iteration counts keep it to one start.
@@ -69,7 +82,11 @@ constexpr int kFrames = 48; // six times the typed word and back
 BENCHMARK_CAPTURE(BM_HomeReload, typical, Catalogue::typical)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HomeReload, large, Catalogue::large)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HomeReload, wide, Catalogue::wide)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchKeystroke, typical, Catalogue::typical)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FrameOnly, typical, Catalogue::typical)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchKeystroke, wide, Catalogue::wide)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FrameOnly, wide, Catalogue::wide)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, typical, Catalogue::typical)
+    ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameOnly, typical, Catalogue::typical)
+    ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchKeystroke, wide, Catalogue::wide)
+    ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameOnly, wide, Catalogue::wide)
+    ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -41,7 +41,11 @@ Rectangle {
     color: isHovered ? Theme.shimmerBase : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: title
-    Accessible.description: descriptionText.text
+    // From the role, not from the text item: a var role is already a script value, while each read of
+    // a text item's text makes a new copy for the script engine (the description is the card's
+    // longest text, read again for every row the item is given).
+    readonly property var shownDescription: item.descriptionText ?? Texts.noDescription
+    Accessible.description: shownDescription
     Accessible.onPressAction: tapped(filesetRevisionId)
 
     FocusRing {
@@ -131,28 +135,30 @@ Rectangle {
                 }
             }
 
+            // A hidden badge has no icon and no message: an item given another row would otherwise
+            // fetch the icons and texts of badges it does not show.
             Badge {
                 objectName: "rebootBadge"
                 visible: item.rebootMode === 1 || item.rebootMode === 2
-                icon: item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
-                message: item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
-                                               : Texts.installationRequiresRestart
+                icon: !visible ? "" : item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
+                message: !visible ? "" : item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
+                                                               : Texts.installationRequiresRestart
             }
             Badge {
                 objectName: "updateBadge"
                 visible: item.updateAvailable
                 Layout.leftMargin: 8
-                icon: "update-now"
+                icon: visible ? "update-now" : ""
                 tint: Theme.primary
-                message: Texts.updateAvailable
+                message: visible ? Texts.updateAvailable : ""
             }
             Badge {
                 objectName: "problemBadge"
                 visible: item.problemBadge !== ""
                 Layout.leftMargin: 8
-                icon: item.problemBadge === "information" ? "information" : "warning--alt"
+                icon: !visible ? "" : item.problemBadge === "information" ? "information" : "warning--alt"
                 tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
-                message: item.problemText || ""
+                message: visible ? item.problemText || "" : ""
             }
 
             // The actions control; a press on it, on an enabled button or not, never opens the details.
@@ -187,10 +193,10 @@ Rectangle {
                 objectName: "filesetDescription"
                 anchors { left: parent.left; right: parent.right; top: parent.top }
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: item.shownDescription
                 topPadding: 8
                 bottomPadding: 8
-                text: item.descriptionText ?? Texts.noDescription
+                text: item.shownDescription
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodyMediumSize

@@ -43,10 +43,14 @@ Item {
     signal locked()
 
 
+    // The kind read once: each read of a text property in a binding makes a new script string,
+    // and the grid's items read it again for every row they are given.
+    readonly property bool showsButton: actionsState.controlKind === "button"
+    readonly property bool showsProgress: !showsButton && actionsState.controlKind === "progress"
+
     objectName: "action-" + actionsState.filesetId
-    implicitWidth: actionsState.controlKind === "progress" ? progress.implicitWidth
-                 : actionsState.controlKind === "button" ? button.implicitWidth : 0
-    implicitHeight: actionsState.controlKind === "none" ? 0 : 32
+    implicitWidth: showsProgress ? progress.implicitWidth : showsButton ? button.implicitWidth : 0
+    implicitHeight: showsButton || showsProgress ? 32 : 0
 
     FilesetActionsState {
         id: actionsState
@@ -61,7 +65,7 @@ Item {
     Loader {
         id: progress
         objectName: "actionProgress"
-        active: actionsState.controlKind === "progress"
+        active: root.showsProgress
         visible: active
         anchors.verticalCenter: parent.verticalCenter
         sourceComponent: RowLayout {
@@ -85,7 +89,7 @@ Item {
     FilesetAction {
         id: button
         objectName: "actionButton"
-        visible: actionsState.controlKind === "button"
+        visible: root.showsButton
         anchors.verticalCenter: parent.verticalCenter
         anchors.right: parent.right
         text: actionsState.text
@@ -108,7 +112,7 @@ Item {
         id: progressBar
         // The daemon's progress of the running request, along the bottom edge of the button.
         objectName: "actionProgressBar"
-        visible: actionsState.controlKind === "button" && actionsState.progressPercent >= 0
+        visible: root.showsButton && actionsState.progressPercent >= 0
         anchors.left: button.left
         anchors.right: button.right
         anchors.bottom: button.bottom
