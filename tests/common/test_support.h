@@ -12,6 +12,9 @@ public:
     ScratchHome();
     ~ScratchHome();
     QString path() const { return m_dir.path(); }
+    // Writes a daemon configuration naming the kiosk port into this HOME and points the kiosk at
+    // it; false when the file cannot be written.
+    bool useDaemonAt(quint16 kioskPort) const;
 
 private:
     QTemporaryDir m_dir;

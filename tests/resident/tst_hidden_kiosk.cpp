@@ -6,7 +6,6 @@
 #include "main_desktop.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -65,15 +64,7 @@ void TestHiddenKiosk::nothingWakesANeverShownKiosk() {
     test::ScratchHome home;
     test::SimProcess sim;
     QVERIFY(sim.started());
-    const QString plistPath = home.path() + QStringLiteral("/orbid.plist");
-    QFile plist(plistPath);
-    QVERIFY(plist.open(QIODevice::WriteOnly));
-    plist.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                               "<key>kioskPort</key><integer>%1</integer></dict></plist>\n")
-                    .arg(sim.kioskPort)
-                    .toUtf8());
-    plist.close();
-    qputenv("VELBROOK_ORBID_PLIST", QFile::encodeName(plistPath));
+    QVERIFY(home.useDaemonAt(sim.kioskPort));
 
     host::HostChannel channel;
     const QByteArray program = QCoreApplication::arguments().constFirst().toUtf8();
