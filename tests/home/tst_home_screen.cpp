@@ -20,7 +20,10 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 #include <algorithm>
+#include <atomic>
 #include <optional>
+
+extern quintptr Q_CORE_EXPORT qtHookData[];
 
 using namespace kiosk;
 using namespace kiosk::test;
@@ -62,6 +65,7 @@ private slots:
     void vppCheckAtStart();
     void largeCatalogueCreatesOnlyVisibleItems();
     void narrowedGridKeepsNoItemOutsideItsRows();
+    void scrollingKeepsNoObjectPerRowPassed();
     void demoCatalogue();
 
 private:
@@ -149,6 +153,49 @@ void saveShot(UiFixture& ui, const QString& name) {
 }
 
 // A catalogue of generated filesets (no icons) beside the test executable, made once.
+// The live QObjects of the process, counted through Qt's object hooks (those debugging tools use):
+// what a scroll leaves alive per row passed shows here, whether an item, a state object or the
+// script wrapper an object keeps.
+class LiveObjectCount {
+public:
+    LiveObjectCount() {
+        s_previousAdd = reinterpret_cast<Hook>(qtHookData[kAddObject]);
+        s_previousRemove = reinterpret_cast<Hook>(qtHookData[kRemoveObject]);
+        qtHookData[kAddObject] = reinterpret_cast<quintptr>(&added);
+        qtHookData[kRemoveObject] = reinterpret_cast<quintptr>(&removed);
+    }
+    ~LiveObjectCount() {
+        qtHookData[kAddObject] = reinterpret_cast<quintptr>(s_previousAdd);
+        qtHookData[kRemoveObject] = reinterpret_cast<quintptr>(s_previousRemove);
+    }
+    LiveObjectCount(const LiveObjectCount&) = delete;
+    LiveObjectCount& operator=(const LiveObjectCount&) = delete;
+
+    // Objects made less objects destroyed since the counter was made.
+    static int value() { return s_count; }
+
+private:
+    using Hook = void (*)(QObject*);
+    // The slots of QtCore's hook table (qhooks_p.h).
+    static constexpr int kAddObject = 3;
+    static constexpr int kRemoveObject = 4;
+
+    static void added(QObject* object) {
+        ++s_count;
+        if (s_previousAdd)
+            s_previousAdd(object);
+    }
+    static void removed(QObject* object) {
+        --s_count;
+        if (s_previousRemove)
+            s_previousRemove(object);
+    }
+
+    static inline std::atomic<int> s_count = 0;
+    static inline Hook s_previousAdd = nullptr;
+    static inline Hook s_previousRemove = nullptr;
+};
+
 QString generatedCatalogue(int filesets) {
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("catalogue-%1.json").arg(filesets));
     if (!QFile::exists(file)
@@ -973,6 +1020,50 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
         }
         QVERIFY(checked > 0);
     }
+}
+
+// A kiosk lives for weeks: scrolling the grid leaves nothing alive per row passed. The items the view
+// drops are deleted later, as the app's event loop does between frames; each round ends at the top
+// after a forced collection. The first round fills what is kept once (the reuse pool, texts);
+// the next two must end with as many live objects, give or take a few.
+void TestHomeScreen::scrollingKeepsNoObjectPerRowPassed() {
+    const QString catalogue = generatedCatalogue(2000);
+    QVERIFY(!catalogue.isEmpty());
+    HomeUi home(catalogue);
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2000"), 30000);
+    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    QTRY_VERIFY(grid->property("count").toInt() == 2000);
+    QQuickTest::qWaitForPolish(home.ui.window());
+    const qreal cellHeight = grid->property("cellHeight").toReal();
+    constexpr int kRows = 300;
+    QTRY_VERIFY(grid->property("contentHeight").toReal() > (kRows + 1) * cellHeight + grid->height());
+
+    const LiveObjectCount live;
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto scrollRound = [&] {
+        for (qreal contentY = 0; contentY <= kRows * cellHeight; contentY += 40) {
+            grid->setProperty("contentY", contentY);
+            QMetaObject::invokeMethod(grid, "forceLayout");
+            settle();
+        }
+        grid->setProperty("contentY", 0);
+        QMetaObject::invokeMethod(grid, "forceLayout");
+        settle();
+        home.ui.engine().collectGarbage();
+        settle(); // what the collection let go of
+        return LiveObjectCount::value();
+    };
+    scrollRound();
+    const int first = scrollRound();
+    const int second = scrollRound();
+    // One object kept per row passed would leave hundreds.
+    QVERIFY2(std::abs(second - first) < 50,
+             qPrintable(QStringLiteral("%1 live objects after one round, %2 after the next").arg(first).arg(second)));
 }
 
 // Every item the grid keeps visible shows one of its rows, in that row's cell: none is left behind
