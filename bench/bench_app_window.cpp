@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -39,6 +40,9 @@ double FrameTimer::frameAfter(const std::function<void()>& change) {
     m_presented = false;
     m_clock.start();
     m_armed = true;
+    // What the app's event loop does between frames: the loop here only processes events, which
+    // would leave the items a view let go (deleted later) alive for ever.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (change)
         change();
     m_window.update();
