@@ -1,6 +1,8 @@
 // Daemon link decoding costs, each beside its baseline:
 //   BM_FrameReassembly/large vs BM_Memcpy/large                 (budget: at most 2x)
 //   BM_DecodeControllerState/<size> vs BM_ParseJsonOnly/<size>  (budget: at most 2x)
+//   BM_DecodeResentState/wide_one_changed, the decode's part of BM_StateUpdateTotal (no budget of
+//   its own: the total's is 1.5x BM_ParseJsonOnly/wide)
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_message_decoder.h"
 #include "api/desktop/orbid_protocol.h"
@@ -84,6 +86,21 @@ void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
     state.SetBytesProcessed(state.iterations() * texts[0]->size());
 }
 
+// A re-sent state with one status changed: the decoder alternates between the state and that copy,
+// so every decode reuses all filesets but one from the state before.
+void BM_DecodeResentState(benchmark::State& state, Catalogue catalogue) {
+    const QByteArray* texts[2] = {&controllerStateMessage(catalogue),
+                                  &changedStateMessage(catalogue, StatusChange::first)};
+    OrbidMessageDecoder decoder;
+    std::optional<MsgWrapper> current = decoder.decode(*texts[0]);
+    qint64 decodes = 1;
+    for (auto _ : state) {
+        current = decoder.decode(*texts[decodes++ % 2]);
+        benchmark::DoNotOptimize(current->controllerState->fileset.size());
+    }
+    state.SetBytesProcessed(state.iterations() * texts[0]->size());
+}
+
 // The plain parse of the same bytes: simdjson's DOM parser with the kernel it picks at run time for
 // the machine, reading the payload in place with a parser kept across iterations. The decode's
 // On-Demand walk indexes with that same kernel (its parser takes the active implementation too).
@@ -109,3 +126,4 @@ BENCHMARK_CAPTURE(BM_DecodeControllerState, large, Catalogue::large)->Unit(bench
 BENCHMARK_CAPTURE(BM_ParseJsonOnly, large, Catalogue::large)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeControllerState, wide, Catalogue::wide)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ParseJsonOnly, wide, Catalogue::wide)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeResentState, wide_one_changed, Catalogue::wide)->Unit(benchmark::kMillisecond);

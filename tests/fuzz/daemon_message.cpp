@@ -2,7 +2,8 @@
 // its filesets, the notification texts) are decoded as the session decodes them. Whatever decodes
 // must encode to JSON that decodes to the same record: the kiosk sends filesets back as received.
 // The session's frame decoder must read what the ordinary decode reads, or fail with its text:
-// fresh, and again after the same bytes and after a state whose filesets it may reuse.
+// fresh, and again after the same bytes, after a state whose filesets it may reuse and after one
+// that differs from it within a fileset.
 
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_message_decoder.h"
@@ -68,6 +69,16 @@ QByteArray stateBefore(const QByteArray& payload) {
     return kiosk::fuzz::paddedCopy(reinterpret_cast<const uint8_t*>(before.constData()), size_t(before.size()));
 }
 
+// The input with its first fileset information given a title in front: as the state before, it
+// differs from the input within that fileset only, which the decoder then reads alone.
+QByteArray stateWithinBefore(const QByteArray& payload) {
+    QByteArray before = payload;
+    const qsizetype info = payload.indexOf("\"kioskInfo\":{");
+    if (info >= 0)
+        before.insert(info + 13, R"("title":"before",)");
+    return kiosk::fuzz::paddedCopy(reinterpret_cast<const uint8_t*>(before.constData()), size_t(before.size()));
+}
+
 void checkSessionDecoder(const QByteArray& payload) {
     const Outcome expected = outcomeOf([&] {
         simdjson::dom::parser parser;
@@ -82,6 +93,11 @@ void checkSessionDecoder(const QByteArray& payload) {
     (void)outcomeOf([&] { return primed.decode(before); });
     checkSame(expected, outcomeOf([&] { return primed.decode(payload); }),
               "the frame decoder reads otherwise after a state before");
+    OrbidMessageDecoder primedWithin;
+    const QByteArray within = stateWithinBefore(payload);
+    (void)outcomeOf([&] { return primedWithin.decode(within); });
+    checkSame(expected, outcomeOf([&] { return primedWithin.decode(payload); }),
+              "the frame decoder reads otherwise after a state that differs within a fileset");
 }
 
 } // namespace

@@ -16,6 +16,8 @@ private slots:
     void readsAsTheOrdinaryDecode();
     void unchangedFilesetsAreReused_data();
     void unchangedFilesetsAreReused();
+    void changedPlacesAreNamed_data();
+    void changedPlacesAreNamed();
 };
 
 namespace {
@@ -202,6 +204,68 @@ void TestMessageDecoder::unchangedFilesetsAreReused() {
         for (const KioskFileset& then : first.controllerState->fileset)
             sharing += now.kioskInfo.iconData->constData() == then.kioskInfo.iconData->constData();
     QCOMPARE(sharing, reused);
+}
+
+void TestMessageDecoder::changedPlacesAreNamed_data() {
+    QTest::addColumn<QByteArray>("next");
+    QTest::addColumn<qsizetype>("reused");
+    QTest::addColumn<QList<qsizetype>>("positions");
+    const auto filesets = [](const QList<int>& changed, const QList<int>& ids = {1, 2, 3, 4, 5, 6, 7, 8}) {
+        QList<QByteArray> texts;
+        for (const int id : ids)
+            texts.append(fileset(id, changed.contains(id) ? "NOT_INSTALLED" : "INSTALLED"));
+        return state(texts);
+    };
+    using Positions = QList<qsizetype>;
+    QTest::newRow("the same bytes") << filesets({}) << qsizetype(8) << Positions{};
+    QTest::newRow("the first changed") << filesets({1}) << qsizetype(7) << Positions{0};
+    QTest::newRow("one in the middle changed") << filesets({4}) << qsizetype(7) << Positions{3};
+    QTest::newRow("the last changed") << filesets({8}) << qsizetype(7) << Positions{7};
+    QTest::newRow("two changed, two kept between them") << filesets({3, 6}) << qsizetype(6) << Positions{2, 5};
+    QTest::newRow("one changed and a flag of the state")
+        << filesets({4}).replace(R"("connected":true)", R"("connected":false)") << qsizetype(7) << Positions{3};
+    QTest::newRow("one replaced by another")
+        << filesets({}, {1, 2, 3, 9, 5, 6, 7, 8}) << qsizetype(7) << Positions{3};
+    QTest::newRow("one removed") << filesets({}, {1, 2, 3, 5, 6, 7, 8}) << qsizetype(7) << Positions{3, 4, 5, 6};
+    QTest::newRow("one added") << filesets({}, {1, 2, 3, 9, 4, 5, 6, 7, 8}) << qsizetype(8)
+                               << Positions{3, 4, 5, 6, 7, 8};
+    QTest::newRow("one changed to a wrong type")
+        << filesets({}).replace(R"("filesetId":4,)", R"("filesetId":"4",)") << qsizetype(0) << Positions{};
+}
+
+// Which places of a state hold records other than the state before's, however the decoder found
+// them; and the records are those of the ordinary decode, or its failure.
+void TestMessageDecoder::changedPlacesAreNamed() {
+    QFETCH(QByteArray, next);
+    QFETCH(qsizetype, reused);
+    QFETCH(QList<qsizetype>, positions);
+    OrbidMessageDecoder decoder;
+    QVERIFY(decoder.decode(padded(state({fileset(1), fileset(2), fileset(3), fileset(4), fileset(5), fileset(6),
+                                         fileset(7), fileset(8)})))
+                .controllerState);
+
+    const QByteArray payload = padded(next);
+    const Outcome expected = ordinaryDecode(payload);
+    const Outcome decoded = outcomeOf([&] { return decoder.decode(payload); });
+    QCOMPARE(decoded.failure, expected.failure);
+    if (!expected.message) {
+        QVERIFY(!decoder.filesetChanges());
+        return;
+    }
+    QVERIFY(decoded.message && *decoded.message == *expected.message);
+    QCOMPARE(decoder.reusedFilesets(), reused);
+    QVERIFY(decoder.filesetChanges());
+    QCOMPARE(decoder.filesetChanges()->positions, positions);
+    QCOMPARE(decoder.filesetChanges()->state, quint64(2));
+    QCOMPARE(decoder.filesetChanges()->previousState, quint64(1));
+    QCOMPARE(decoder.filesetChanges()->previousCount, qsizetype(8));
+
+    // The state after is compared with this one, wherever its records came from.
+    const QByteArray again = padded(state({fileset(1), fileset(2), fileset(3), fileset(4), fileset(5), fileset(6),
+                                           fileset(7), fileset(8)}));
+    const Outcome back = outcomeOf([&] { return decoder.decode(again); });
+    QVERIFY(back.message && *back.message == *ordinaryDecode(again).message);
+    QCOMPARE(decoder.filesetChanges()->previousCount, decoded.message->controllerState->fileset.size());
 }
 
 QTEST_GUILESS_MAIN(TestMessageDecoder)

@@ -150,9 +150,36 @@ bool startsWith(const char* start, const char* end, const auto& kept) {
 
 constexpr int kMaxProbes = 8;
 
+// How many bytes two texts have in common from their start, compared a block at a time.
+size_t commonPrefix(const char* a, const char* b, size_t size) {
+    size_t at = 0;
+    for (const size_t block : {size_t(4096), size_t(64)})
+        while (at + block <= size && std::memcmp(a + at, b + at, block) == 0)
+            at += block;
+    while (at < size && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+// How many bytes two texts have in common at their end.
+size_t commonSuffix(const char* a, size_t aSize, const char* b, size_t bSize) {
+    const size_t size = std::min(aSize, bSize);
+    const char* aEnd = a + aSize;
+    const char* bEnd = b + bSize;
+    size_t at = 0;
+    for (const size_t block : {size_t(4096), size_t(64)})
+        while (at + block <= size && std::memcmp(aEnd - at - block, bEnd - at - block, block) == 0)
+            at += block;
+    while (at < size && aEnd[-1 - qsizetype(at)] == bEnd[-1 - qsizetype(at)])
+        ++at;
+    return at;
+}
+
 } // namespace
 
 MsgWrapper OrbidMessageDecoder::decode(const QByteArray& payload) {
+    if (std::optional<MsgWrapper> message = decodeChangedFilesets(payload))
+        return std::move(*message);
     if (std::optional<MsgWrapper> message = decodeReusingFilesets(payload))
         return std::move(*message);
     m_changes.reset();
@@ -191,14 +218,122 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
         return std::nullopt;
     message->controllerState = std::move(state);
 
+    keep(*message, payload);
+    return message;
+}
+
+std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByteArray& payload) {
+    if (!m_keptMessage || m_keptJson.empty())
+        return std::nullopt;
+    const char* const before = m_keptPayload.constData();
+    const char* const now = payload.constData();
+    const auto beforeSize = size_t(m_keptPayload.size());
+    const auto nowSize = size_t(payload.size());
+    // The bytes that differ: [prefix, beforeEnd) before, [prefix, nowEnd) now.
+    const size_t prefix = commonPrefix(before, now, std::min(beforeSize, nowSize));
+    const size_t suffix = commonSuffix(before + prefix, beforeSize - prefix, now + prefix, nowSize - prefix);
+    const size_t beforeEnd = beforeSize - suffix;
+    const auto offsetOf = [&](const FilesetJson& json) { return size_t(json.json.data() - before); };
+    const auto endOf = [&](const FilesetJson& json) { return offsetOf(json) + json.json.size(); };
+
+    // The kept filesets [first, last] that hold the difference; an identical payload has none.
+    size_t first = m_keptJson.size();
+    size_t last = first - 1;
+    if (prefix < beforeSize || beforeSize != nowSize) {
+        first = size_t(std::partition_point(m_keptJson.begin(), m_keptJson.end(),
+                                            [&](const FilesetJson& json) { return endOf(json) <= prefix; }) -
+                       m_keptJson.begin());
+        if (first == m_keptJson.size() || offsetOf(m_keptJson[first]) > prefix)
+            return std::nullopt;
+        last = size_t(std::partition_point(m_keptJson.begin(), m_keptJson.end(),
+                                           [&](const FilesetJson& json) { return offsetOf(json) < beforeEnd; }) -
+                      m_keptJson.begin());
+        last = std::max(last, first + 1) - 1;
+        if (endOf(m_keptJson[last]) < beforeEnd)
+            return std::nullopt;
+    }
+    const auto shift = qsizetype(nowSize) - qsizetype(beforeSize);
+    m_nextJson.resize(m_keptJson.size());
+    for (size_t index = 0; index < m_keptJson.size(); ++index) {
+        const FilesetJson& kept = m_keptJson[index];
+        const qsizetype offset = qsizetype(offsetOf(kept)) + (index > last ? shift : 0);
+        m_nextJson[index] = {std::string_view(now + offset, kept.json.size()), kept.sampleHash};
+    }
+    m_changes.emplace();
+    m_reused = qsizetype(m_keptJson.size());
+    QList<KioskFileset> records = m_keptRecords;
+    if (first < m_keptJson.size()) {
+        const size_t start = offsetOf(m_keptJson[first]);
+        const size_t size = size_t(qsizetype(endOf(m_keptJson[last])) + shift) - start;
+        // When most of the state changed, its walk costs less.
+        if (size > nowSize / 2)
+            return std::nullopt;
+        // Read as a list of their own: a valid one of objects, in place of valid filesets, leaves the
+        // whole message valid and its structure unchanged.
+        m_changedText.reserve(size + 2 + simdjson::SIMDJSON_PADDING);
+        m_changedText.assign(1, '[');
+        m_changedText.append(now + start, size);
+        m_changedText += ']';
+        constexpr size_t depth = simdjson::DEFAULT_MAX_DEPTH - 2; // under the message and its state
+        if (m_changedDom.max_depth() != depth &&
+            m_changedDom.allocate(m_changedText.size(), depth) != simdjson::SUCCESS)
+            return std::nullopt;
+        simdjson::dom::array parsed;
+        simdjson::ondemand::document document;
+        simdjson::ondemand::array elements;
+        if (m_changedDom.parse(m_changedText).get(parsed) != simdjson::SUCCESS ||
+            parsed.size() != last - first + 1 ||
+            m_changedOnDemand.iterate(m_changedText).get(document) != simdjson::SUCCESS ||
+            document.get_array().get(elements) != simdjson::SUCCESS)
+            return std::nullopt;
+        size_t index = first;
+        auto parsedAt = parsed.begin();
+        for (auto element : elements) {
+            // The list is valid JSON: On-Demand only finds where each of its values lies.
+            simdjson::ondemand::object object;
+            std::string_view text;
+            simdjson::dom::object fields;
+            if (element.get_object().get(object) != simdjson::SUCCESS ||
+                object.raw_json().get(text) != simdjson::SUCCESS || (*parsedAt).get(fields) != simdjson::SUCCESS)
+                return std::nullopt;
+            ++parsedAt;
+            text = trimmed(text.data(), text.data() + text.size());
+            const char* at = now + start + (text.data() - m_changedText.data() - 1);
+            m_nextJson[index] = {std::string_view(at, text.size()), sampleHash(text)};
+            if (text != m_keptJson[index].json) {
+                try {
+                    KioskFileset fileset = KioskFileset::fromJson(fields);
+                    // Another fileset in this place: the walk finds where it came from.
+                    if (fileset.filesetRevisionId != m_keptRecords.at(qsizetype(index)).filesetRevisionId)
+                        return std::nullopt;
+                    records[qsizetype(index)] = std::move(fileset);
+                } catch (const JsonDecodeException&) {
+                    return std::nullopt;
+                }
+                --m_reused;
+                m_changes->positions.append(qsizetype(index));
+            }
+            ++index;
+        }
+    }
+    MsgWrapper message = *m_keptMessage;
+    message.controllerState->fileset = std::move(records);
+    keep(message, payload);
+    return message;
+}
+
+void OrbidMessageDecoder::keep(MsgWrapper& message, const QByteArray& payload) {
     m_changes->previousState = m_keptState;
     m_changes->previousCount = m_keptRecords.size();
     m_changes->state = ++m_keptState;
-    m_keptRecords = message->controllerState->fileset;
+    m_keptRecords = message.controllerState->fileset;
     m_keptJson.swap(m_nextJson);
     m_keptIndex.clear();
     m_keptPayload = payload;
-    return message;
+    // The message without its filesets, which are kept apart.
+    QList<KioskFileset> filesets = std::exchange(message.controllerState->fileset, {});
+    m_keptMessage = message;
+    message.controllerState->fileset = std::move(filesets);
 }
 
 std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondemand::object object) {

@@ -12,6 +12,11 @@
 // cost work. A fileset is compared with the one in its place in the last state first, then looked
 // up by a sample of its bytes (moved, or after one that was added).
 //
+// Most re-sent states differ from the last one in a few bytes of one fileset. So the decoder first
+// compares the payload with the last one: when the bytes that differ lie within a few of the last
+// state's filesets, only those are read (the rest of the message is the last one's), and the walk
+// of the whole state is left out.
+//
 // The payload must be readable simdjson::SIMDJSON_PADDING bytes past its end. The decoder shares it
 // until the next state has been decoded: the kept filesets' raw JSON lies in it.
 
@@ -58,6 +63,11 @@ private:
     // the ordinary decode. None for anything unusual (not a state, a type error, broken JSON), which
     // the ordinary decode of the whole payload then reads or names the fault of.
     std::optional<MsgWrapper> decodeReusingFilesets(const QByteArray& payload);
+    // The shortcut for a state that differs from the last one only within some of its filesets, each
+    // changed one keeping its id; none for anything else, which the walk then reads.
+    std::optional<MsgWrapper> decodeChangedFilesets(const QByteArray& payload);
+    // Keeps a state decoded the fast way, with m_nextJson, for the next one to reuse.
+    void keep(MsgWrapper& message, const QByteArray& payload);
     std::optional<ControllerState> decodeState(simdjson::ondemand::object state);
     bool decodeFilesets(simdjson::ondemand::array filesets, QList<KioskFileset>& records);
     // The kept fileset whose raw JSON is json's, or -1.
@@ -78,6 +88,13 @@ private:
     // fileset found out of place.
     std::vector<std::pair<size_t, qint32>> m_keptIndex;
     std::vector<FilesetJson> m_nextJson;
+    // The last state's message without its filesets.
+    std::optional<MsgWrapper> m_keptMessage;
+    // The changed filesets' text as a list, and a DOM parser for it nested as deep as a state's
+    // filesets are, which accepts what the whole message's parse would.
+    std::string m_changedText;
+    simdjson::dom::parser m_changedDom;
+    simdjson::ondemand::parser m_changedOnDemand;
     qsizetype m_reused = 0;
     quint64 m_keptState = 0; // the number of the state m_keptRecords holds
     std::optional<DecodedFilesetChanges> m_changes;
