@@ -154,13 +154,19 @@ QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
     co_return std::unique_ptr<QQuickWindow>(static_cast<QQuickWindow*>(object.release()));
 }
 
-// Prepares the hidden window, answers the host, builds the service registry and starts the root
-// screen in it.
-QCoro::Task<> startWindow(StartedApp& app, NativeChannel* hostChannel, EarlyHostCalls& earlyHostCalls) {
+// Starts loading the window's QML into a new engine; the returned task ends with the window made.
+QCoro::Task<std::unique_ptr<QQuickWindow>> beginWindowLoad(StartedApp& app) {
     setCurrentLocale(systemLocale());
     app.engine = std::make_unique<QQmlEngine>();
     prepareQmlEngine(*app.engine);
-    app.window = co_await loadKioskWindow(*app.engine);
+    return loadKioskWindow(*app.engine);
+}
+
+// Prepares the hidden window once it is made, answers the host, builds the service registry and
+// starts the root screen in it.
+QCoro::Task<> startWindow(StartedApp& app, QCoro::Task<std::unique_ptr<QQuickWindow>> windowLoad,
+                          NativeChannel* hostChannel, EarlyHostCalls& earlyHostCalls) {
+    app.window = co_await std::move(windowLoad);
     QPointer<QQuickWindow> window = app.window.get();
 
     const UiSettingsModel uiSettings = co_await app.api->getUiSettings();
@@ -212,14 +218,18 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     app.logLevelSubscription = app.configurationService->onUpdate(
         [](const OrbidAppConfiguration& record) { setLogLevel(record.debugLevel); });
 
-    app.api = std::make_unique<OrbidServerApi>(*app.configurationService);
-    app.api->init();
-
     if (hasVerifySwitch(arguments)) {
+        app.api = std::make_unique<OrbidServerApi>(*app.configurationService);
+        app.api->init();
         co_await runVerification(*app.api, silent);
         co_return;
     }
-    co_await startWindow(app, hostChannel, earlyHostCalls);
+    // The QML loads on the engine's thread while this one builds the daemon link (its TLS set-up
+    // alone takes a few milliseconds) and the link connects and reads the first state.
+    QCoro::Task<std::unique_ptr<QQuickWindow>> windowLoad = beginWindowLoad(app);
+    app.api = std::make_unique<OrbidServerApi>(*app.configurationService);
+    app.api->init();
+    co_await startWindow(app, std::move(windowLoad), hostChannel, earlyHostCalls);
 }
 
 } // namespace kiosk

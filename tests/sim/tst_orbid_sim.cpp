@@ -344,6 +344,9 @@ void TestOrbidSim::deviceSwitchesReachControllerState() {
     QVERIFY(kiosk.nextOfType(QStringLiteral("controllerState"))[key] != expected);
     QCOMPARE(sim->command(command), QStringLiteral("ok"));
     QCOMPARE(kiosk.nextOfType(QStringLiteral("controllerState"))[key], expected);
+    // A kiosk that connects later gets the changed state, not the one encoded at the start.
+    KioskClient later(sim->kioskPort);
+    QCOMPARE(later.nextOfType(QStringLiteral("controllerState"))[key], expected);
 }
 
 void TestOrbidSim::notificationsAddListAndAcknowledge() {

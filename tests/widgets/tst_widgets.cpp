@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace kiosk;
 using namespace std::chrono_literals;
@@ -61,6 +62,7 @@ private slots:
     void base64SvgLogoIsDrawnAsSvg();
 
     void tintedIconsInTheAskedColourAreCached();
+    void iconAsksForOnePictureAtItsSize();
 
     void galleryRendersWithoutWarnings();
 
@@ -669,6 +671,32 @@ void TestWidgets::tintedIconsInTheAskedColourAreCached() {
         return green;
     };
     QTRY_VERIFY2(greenPixels() > 100, qPrintable(QString::number(greenPixels())));
+}
+
+void TestWidgets::iconAsksForOnePictureAtItsSize() {
+    // Each picture is an SVG parsed and rasterised on the GUI thread: a layout settling its width
+    // before its height must not cost a second one (nor one at a height of 1).
+    struct CountingProvider : IconImageProvider {
+        QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override {
+            requests.append(requestedSize);
+            return IconImageProvider::requestImage(id, size, requestedSize);
+        }
+        QList<QSize> requests;
+    };
+    Ui ui;
+    auto* provider = new CountingProvider;
+    ui.engine().removeImageProvider(QStringLiteral("icon"));
+    ui.engine().addImageProvider(QStringLiteral("icon"), provider); // the engine owns it
+    QQuickItem* root = ui.load(R"(Column {
+        Icon { name: "close"; size: 24 }
+        Row { Icon { name: "search"; size: 16 } }
+    })");
+    QVERIFY(root);
+    QTRY_COMPARE(provider->requests.size(), 2);
+    ui.grab(); // a frame drawn, whatever a layout still moves
+    std::sort(provider->requests.begin(), provider->requests.end(),
+              [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(provider->requests, (QList<QSize>{QSize(16, 0), QSize(24, 0)}));
 }
 
 void TestWidgets::galleryRendersWithoutWarnings() {

@@ -10,7 +10,11 @@ namespace orbidsim {
 
 KioskServer::KioskServer(DeviceSimulator& device, ClientIdentity identity, QObject* parent)
     : QObject(parent), m_device(device), m_identity(std::move(identity)) {
-    connect(&m_device, &DeviceSimulator::stateChanged, this, &KioskServer::resendState);
+    encodeState();
+    connect(&m_device, &DeviceSimulator::stateChanged, this, [this] {
+        encodeState();
+        resendState();
+    });
     connect(&m_device, &DeviceSimulator::notificationsChanged, this,
             [this] { broadcast(QStringLiteral("newUserNotifications"), QJsonObject()); });
     m_flapTimer.setSingleShot(true);
@@ -72,7 +76,7 @@ void KioskServer::acceptConnections(QTcpServer* server) {
             socket->deleteLater();
             logLine(QStringLiteral("sim: kiosk disconnected"));
         });
-        send(socket, QStringLiteral("controllerState"), m_device.controllerState());
+        socket->write(m_stateFrame);
         send(socket, QStringLiteral("security"),
              QJsonObject{{"certificate", m_identity.certificatePem},
                          {"privateKey", m_identity.privateKeyPem}});
@@ -98,8 +102,14 @@ void KioskServer::setFlapInterval(int minMs, int maxMs) {
         m_flapTimer.stop();
 }
 
+void KioskServer::encodeState() {
+    const QString type = QStringLiteral("controllerState");
+    m_stateFrame = encodeFrame(QJsonObject{{"msgType", type}, {type, m_device.controllerState()}});
+}
+
 void KioskServer::resendState() {
-    broadcast(QStringLiteral("controllerState"), m_device.controllerState());
+    for (const auto& [socket, reader] : m_connections)
+        socket->write(m_stateFrame);
 }
 
 void KioskServer::readFrom(QTcpSocket* socket) {

@@ -43,9 +43,13 @@ public:
     // Drops every connection after an interval drawn anew each time from minMs to maxMs; 0 stops it.
     void setFlapInterval(int minMs, int maxMs);
     void setPeerMode(PeerMode mode) { m_peerMode = mode; }
+    // Sends the current state to every kiosk connection.
     void resendState();
 
 private:
+    // A real daemon has its state at hand when a kiosk connects: the frame is encoded once per
+    // change (10 MB of JSON at 10,000 filesets), not once per connection.
+    void encodeState();
     void acceptConnections(QTcpServer* server);
     void readFrom(QTcpSocket* socket);
     void handleMessage(QTcpSocket* socket, const QJsonObject& message);
@@ -55,6 +59,7 @@ private:
 
     DeviceSimulator& m_device;
     ClientIdentity m_identity;
+    QByteArray m_stateFrame;
     std::vector<std::unique_ptr<QTcpServer>> m_servers;
     std::map<QTcpSocket*, FrameReader> m_connections;
     QTimer m_flapTimer;

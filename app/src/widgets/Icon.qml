@@ -18,8 +18,9 @@ Item {
 
     Image {
         anchors.fill: parent
-        sourceSize.width: Math.max(1, Math.ceil(width))
-        sourceSize.height: Math.max(1, Math.ceil(height))
+        // The icons are square: one side asks for the picture (the provider squares it), so that
+        // the height arriving after the width asks for no second one, and none at a height of 1.
+        sourceSize.width: Math.max(1, Math.ceil(Math.max(width, height)))
         fillMode: Image.PreserveAspectFit
         source: icon.name.length > 0 ? "image://icon/" + icon.name + "?color=" + encodeURIComponent(icon.color.toString()) : ""
     }

@@ -2,7 +2,9 @@
 
 #include "data/default_ui_settings.h"
 #include "themes/custom_colors.h"
+#include "themes/woff_font.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 
@@ -111,8 +113,10 @@ QString registerBundledFontFaces() {
     static const QString family = [] {
         QString first;
         for (const char* face : {"Regular", "Italic", "Medium", "SemiBold", "Bold"}) {
-            const int id = QFontDatabase::addApplicationFont(
-                QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff").arg(QLatin1String(face)));
+            QFile file(QStringLiteral(":/assets/fonts/IBMPlexSans-%1.woff").arg(QLatin1String(face)));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const int id = QFontDatabase::addApplicationFontFromData(sfntFromWoff(file.readAll()));
             if (id >= 0 && first.isEmpty())
                 first = QFontDatabase::applicationFontFamilies(id).value(0);
         }
