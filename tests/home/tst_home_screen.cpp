@@ -1142,9 +1142,21 @@ void TestHomeScreen::demoCatalogue() {
     };
     QTRY_VERIFY(drawnFromBytes());
     saveShot(home.ui, QStringLiteral("demo"));
+    QQuickItem* grid = home.ui.find(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    const qreal narrowWidth = grid->width();
     home.ui.window()->resize(1920, 1080);
     root->setSize(QSizeF(1920, 1080));
-    QTest::qWait(500);
+    // The wider grid has laid out its cards again, and their icons are decoded, before the picture.
+    QTRY_VERIFY(grid->width() > narrowWidth);
+    const auto iconsLoading = [grid] {
+        const QList<QQuickItem*> items = grid->findChildren<QQuickItem*>();
+        return std::any_of(items.begin(), items.end(), [](const QQuickItem* image) {
+            return image->isVisible() && image->property("status").toInt() == 2 /* Image.Loading */ &&
+                   image->property("source").toUrl().scheme() == QStringLiteral("image");
+        });
+    };
+    QTRY_VERIFY(!iconsLoading());
     saveShot(home.ui, QStringLiteral("demo-1920"));
 }
 
