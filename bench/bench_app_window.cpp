@@ -19,8 +19,8 @@ FrameTimer::FrameTimer(QQuickWindow& window) : m_window(window) {
     // Both run on the thread that renders, the UI thread blocked during the synchronisation: a frame
     // synchronised after the change is one that shows it.
     QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &m_receiver, [this] {
-        if (m_armed)
-            m_synchronised = true;
+        if (m_armed && !m_synchronised.exchange(true))
+            m_synchronisedNs = m_clock.nsecsElapsed();
     }, Qt::DirectConnection);
     QObject::connect(&window, &QQuickWindow::frameSwapped, &m_receiver, [this] {
         if (!m_synchronised || !m_armed.exchange(false))
@@ -39,12 +39,14 @@ double FrameTimer::frameAfter(const std::function<void()>& change) {
     m_synchronised = false;
     m_presented = false;
     m_clock.start();
-    m_armed = true;
     // What the app's event loop does between frames: the loop here only processes events, which
     // would leave the items a view let go (deleted later) alive for ever.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (change)
         change();
+    // Armed after the change: a change that runs the event loop (a reload) may draw frames of its
+    // own on the way, which do not show all of it.
+    m_armed = true;
     m_window.update();
     const QDeadlineTimer deadline(10000);
     while (!m_presented && !deadline.hasExpired())

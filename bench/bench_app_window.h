@@ -43,6 +43,9 @@ public:
     // Makes the change, asks for a frame and waits for it; its time in milliseconds, or a negative
     // value when no frame came within 10 s. Without a change, one frame of the unchanged window.
     double frameAfter(const std::function<void()>& change = {});
+    // For the last frameAfter: the time from the change to that frame's synchronisation, the UI
+    // thread's part (the change, then polishing and handing the scene over) without the rendering.
+    double uiThreadMs() const { return double(m_synchronisedNs) / 1e6; }
 
 private:
     QQuickWindow& m_window;
@@ -52,6 +55,7 @@ private:
     std::atomic<bool> m_synchronised = false;
     std::atomic<bool> m_presented = false;
     std::atomic<qint64> m_presentedNs = 0;
+    std::atomic<qint64> m_synchronisedNs = 0;
 };
 
 class AppWindow {

@@ -3,7 +3,8 @@
 // Budgets in budgets.txt:
 //   BM_SearchKeystroke/<size>: a new applied search text, through the screen's filter model and grid,
 //                              vs BM_FrameOnly/<size> (a frame of the same window, nothing changed)
-//   BM_HomeReload/<size>: the reload after a daemon report vs BM_DecodeControllerState/<size>
+//   BM_HomeReload/<size>: the reload after a daemon report, on the UI thread up to the frame that
+//                         shows it being handed to the renderer, vs BM_DecodeControllerState/<size>
 #include "api/desktop/orbid_server_api.h"
 #include "bench_app_window.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
@@ -34,8 +35,10 @@ void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
         return;
     }
     for (auto _ : state) {
-        QCoro::waitFor(reloadHome(app.api(), app.home()));
-        benchmark::DoNotOptimize(app.frame());
+        if (!setFrameTime(state, app.frame([&] { QCoro::waitFor(reloadHome(app.api(), app.home())); }) < 0
+                                     ? -1
+                                     : app.frames().uiThreadMs()))
+            return;
     }
     state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);
 }
@@ -79,9 +82,12 @@ constexpr int kFrames = 48; // six times the typed word and back
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_HomeReload, typical, Catalogue::typical)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomeReload, large, Catalogue::large)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomeReload, wide, Catalogue::wide)->Iterations(kReloads)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomeReload, typical, Catalogue::typical)
+    ->Iterations(kReloads)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomeReload, large, Catalogue::large)
+    ->Iterations(kReloads)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomeReload, wide, Catalogue::wide)
+    ->Iterations(kReloads)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchKeystroke, typical, Catalogue::typical)
     ->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FrameOnly, typical, Catalogue::typical)
