@@ -22,7 +22,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 
@@ -116,7 +116,8 @@ public:
 private:
     const std::chrono::milliseconds m_stallLimit;
     std::function<void(qint64)> m_onTimeout;
-    std::map<qint64, std::unique_ptr<FilesetInstallationStatusModel>> m_trackers;
+    // Found by id for every fileset of every report: a tree would walk a dozen cold nodes for each.
+    std::unordered_map<qint64, std::unique_ptr<FilesetInstallationStatusModel>> m_trackers;
 };
 
 } // namespace kiosk

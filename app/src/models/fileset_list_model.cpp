@@ -79,6 +79,18 @@ void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
     }
 }
 
+void FilesetListModel::reorder(const std::vector<qsizetype>& target) {
+    permuteRows(m_filesets, target);
+    // The look-ups made for this list keep their keys: only the rows they lead to move.
+    if (!m_rowOfIdStale)
+        for (int& row : m_rowOfId)
+            if (row >= 0)
+                row = int(target[size_t(row)]);
+    if (!m_rowsOfTrackerStale)
+        for (int& row : m_rowsOfTracker)
+            row = int(target[size_t(row)]);
+}
+
 void FilesetListModel::onTrackerChanged(const QObject* tracker) {
     if (m_changedTrackers.isEmpty())
         QMetaObject::invokeMethod(this, &FilesetListModel::announceTrackerChanges, Qt::QueuedConnection);

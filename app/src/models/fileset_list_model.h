@@ -48,6 +48,9 @@ public:
     // New entries for these rows, of the filesets already there: the rows that show something else
     // are announced changed, one by one (a report changes a few rows far apart).
     void updateRows(QList<std::pair<int, FilesetModel>> rows);
+    // The listed filesets in a new order, target[row] being each row's new place (their statuses
+    // changed their order): moved as setFilesets moves rows.
+    void reorder(const std::vector<qsizetype>& target);
     const QList<FilesetModel>& filesets() const { return m_filesets; }
     const FilesetModel& filesetAt(int row) const { return m_filesets.at(row); }
 
