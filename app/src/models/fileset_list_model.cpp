@@ -42,6 +42,14 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     m_rowOfIdStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
         FilesetInstallationStatusModel* tracker = &fileset.statusModel();
+        // Trackers of an adjuster are followed through its one announcer.
+        if (FilesetStatusChanges* allChanges = tracker->allChanges()) {
+            QMetaObject::Connection& connection = m_trackerConnections[allChanges];
+            if (!connection)
+                connection = connect(allChanges, &FilesetStatusChanges::trackerChanged, this,
+                                     [this](const FilesetInstallationStatusModel* changed) { onTrackerChanged(changed); });
+            continue;
+        }
         QMetaObject::Connection& connection = m_trackerConnections[tracker];
         // The slot names its tracker: sender() would search every connection to this model, one
         // per fileset, and a report may change every status.

@@ -76,8 +76,9 @@ private:
     // once: a daemon report changes the trackers first and then reloads the list, and the reload
     // announces the row together with whatever else of the fileset changed.
     QSet<const QObject*> m_changedTrackers;
-    // Trackers belong to the session and outlive reloads: each is connected once (again only when
-    // its connection has ended), and a change of one no longer listed finds no row.
+    // Trackers belong to the session and outlive reloads: each (or the announcer of its adjuster's
+    // trackers) is connected once, again only when its connection has ended, and a change of one no
+    // longer listed finds no row.
     QHash<const QObject*, QMetaObject::Connection> m_trackerConnections;
 };
 
