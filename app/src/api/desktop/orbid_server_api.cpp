@@ -351,9 +351,12 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
             if (const auto place = m_filesetIndex.constFind(id); place != m_filesetIndex.cend())
                 places.append(*place);
         }
+        // The decoder's places are in order already.
+        if (!m_statusesToUpdate.isEmpty()) {
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+        }
         m_statusesToUpdate.clear();
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
         // previous holds the records of the version before, which the listeners have read.
         CatalogueChange change;
         for (const qsizetype place : std::as_const(places)) {
