@@ -1,6 +1,7 @@
 #include "common/fake_server_api.h"
 
 #include "api/desktop/convert_types.h"
+#include "api/desktop/fileset_model_cache.h"
 #include "data/default_ui_settings.h"
 #include "models/utils/json_object_parser.h"
 
@@ -85,34 +86,35 @@ ConnectionStatus FakeServerApi::connectionStatus() const {
     return m_linkUp ? ConnectionStatus::connected : ConnectionStatus::notConnectedToORBID;
 }
 
-std::optional<QList<qint64>> FakeServerApi::changedFilesets(const ControllerState& state) const {
+std::optional<CatalogueChange> FakeServerApi::changedFilesets(const ControllerState& state) const {
     if (!m_state || connectionStatus() != ConnectionStatus::connected || !state.connected.value_or(false) ||
         state.fileset.size() != m_state->fileset.size() || state.profiles != m_state->profiles ||
         state.categoryResponse != m_state->categoryResponse)
         return std::nullopt;
-    QList<qint64> changed;
+    CatalogueChange change;
     for (qsizetype place = 0; place < state.fileset.size(); ++place) {
         const KioskFileset& before = m_state->fileset.at(place);
         const KioskFileset& after = state.fileset.at(place);
         if (before.filesetRevisionId != after.filesetRevisionId)
             return std::nullopt;
-        if (!(before == after) || m_requested.contains(after.filesetRevisionId))
-            changed.append(after.filesetRevisionId);
+        if (!FilesetModelCache::sameEntry(before, after))
+            change.filesetIds.append(after.filesetRevisionId);
+        else if (!(before == after) || m_requested.contains(after.filesetRevisionId))
+            change.statusIds.append(after.filesetRevisionId);
     }
-    return changed;
+    return change;
 }
 
-void FakeServerApi::reportCatalogue(std::optional<QList<qint64>> changed) {
-    if (changed)
-        m_lastChange = CatalogueChange{m_catalogueVersion, std::move(*changed)};
-    else
-        m_lastChange.reset();
+void FakeServerApi::reportCatalogue(std::optional<CatalogueChange> changed) {
+    m_lastChange = std::move(changed);
+    if (m_lastChange)
+        m_lastChange->since = m_catalogueVersion;
     ++m_catalogueVersion;
     emit onUpdate(ServerUpdate::appList);
 }
 
 void FakeServerApi::setControllerState(ControllerState state) {
-    std::optional<QList<qint64>> changed = changedFilesets(state);
+    std::optional<CatalogueChange> changed = changedFilesets(state);
     m_requested.clear();
     m_state = std::move(state);
     for (const KioskFileset& fileset : m_state->fileset) {

@@ -154,11 +154,12 @@ private:
     const KioskFileset* fileset(qint64 filesetId) const;
     // The list entries of filesets of the state, as the session makes them.
     QList<FilesetModel> entriesOf(const QList<const KioskFileset*>& filesets);
-    // What the state changes as the session's rule has it: the ids of the records that differ,
-    // when the filesets, their order, the profiles, the categories and the connection stay.
-    std::optional<QList<qint64>> changedFilesets(const ControllerState& state) const;
+    // What the state changes as the session's rule has it: the filesets whose entries differ and
+    // those whose statuses may, when the filesets, their order, the profiles, the categories and
+    // the connection stay.
+    std::optional<CatalogueChange> changedFilesets(const ControllerState& state) const;
     // A new catalogue version, reported as appList.
-    void reportCatalogue(std::optional<QList<qint64>> changed);
+    void reportCatalogue(std::optional<CatalogueChange> changed);
     QSet<qint64> m_requested; // filesets with a request sent since the last state
     quint64 m_catalogueVersion = 0;
     std::optional<CatalogueChange> m_lastChange;

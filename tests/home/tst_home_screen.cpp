@@ -471,10 +471,14 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
         const QModelIndex row = shown->index(nextRow++, 0);
         QVERIFY(row.isValid());
         const qint64 id = row.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
+        const qsizetype inPlaceReads = home.api.calls(FakeServerApi::Operation::filesets);
+        const qsizetype wholeReads = home.api.calls(FakeServerApi::Operation::filesetsList);
         home.api.setFilesetStatus(id, KioskFilesetStatus::installed);
-        // Only that fileset is read again, and its row is the one change: its status.
-        QTRY_COMPARE(home.api.requests.last(), QStringLiteral("filesets %1").arg(id));
-        QCOMPARE(changed.count(), report + 1);
+        // Only its status changed: no entry is read again, and its row is the one change.
+        QTRY_COMPARE(home.api.calls(FakeServerApi::Operation::filesets), inPlaceReads + 1);
+        QCOMPARE(home.api.requests.last(), QStringLiteral("filesets"));
+        QCOMPARE(home.api.calls(FakeServerApi::Operation::filesetsList), wholeReads);
+        QTRY_COMPARE(changed.count(), report + 1);
         QCOMPARE(changed.last().at(0).toModelIndex(), row);
         QCOMPARE(changed.last().at(1).toModelIndex(), row);
     }
@@ -574,7 +578,17 @@ QList<QVariantList> shownRows(const QAbstractItemModel& model) {
     return rows;
 }
 
-enum class Report { oneStatus, twoStatuses, titleMovesTheRow, categoryChanges, becomesAnUpdate, updateInstalled, manyStatuses };
+enum class Report {
+    oneStatus,
+    twoStatuses,
+    titleMovesTheRow,
+    categoryChanges,
+    becomesAnUpdate,
+    updateInstalled,
+    updateInstalledBesideItsTitle,
+    manyStatuses,
+    manyUpdatesMove,
+};
 
 void changeFileset(ControllerState& state, qint64 id, const std::function<void(KioskFileset&)>& change) {
     for (KioskFileset& fileset : state.fileset)
@@ -593,8 +607,11 @@ void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows_data() {
     QTest::newRow("a title that moves its row") << Report::titleMovesTheRow << false;
     QTest::newRow("a category") << Report::categoryChanges << false;
     QTest::newRow("a type") << Report::becomesAnUpdate << false;
-    QTest::newRow("an update installed (first no more)") << Report::updateInstalled << false;
-    QTest::newRow("more statuses than read in place") << Report::manyStatuses << false;
+    QTest::newRow("an update installed (first no more)") << Report::updateInstalled << true;
+    // Filesets of the same keys keep the daemon's order, which only a whole load knows.
+    QTest::newRow("an update installed beside one of its title") << Report::updateInstalledBesideItsTitle << false;
+    QTest::newRow("more statuses than entries read in place") << Report::manyStatuses << true;
+    QTest::newRow("more updates changing places than rows moved one by one") << Report::manyUpdatesMove << true;
 }
 
 // Whichever way a report is read, the page then shows what a whole load of the same state shows.
@@ -603,15 +620,29 @@ void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows() {
     QFETCH(bool, readInPlace);
     FakeServerApi api;
     api.loadCatalogue(fixture("home.json"));
-    if (report == Report::manyStatuses) {
-        api.changeControllerState([](ControllerState& state) {
+    if (report == Report::manyStatuses || report == Report::manyUpdatesMove) {
+        api.changeControllerState([report](ControllerState& state) {
             const KioskFileset model = state.fileset.first();
-            for (int i = 0; i < DesktopHomeScreenState::kMaxChangedInPlace; ++i) {
+            const bool updates = report == Report::manyUpdatesMove;
+            // Updates half installed: whichever half keeps its rows, more than kMaxMovedRows move.
+            const int clones =
+                int(updates ? 2 * (InPlaceListModel::kMaxMovedRows + 6) : DesktopHomeScreenState::kMaxChangedInPlace);
+            for (int i = 0; i < clones; ++i) {
                 KioskFileset clone = model;
                 clone.filesetId = clone.filesetRevisionId = 5000 + i;
                 clone.kioskInfo.setTitle(QStringLiteral("Clone %1").arg(i, 3, 10, QLatin1Char('0')));
+                clone.update = updates;
+                clone.status = i % 2 ? KioskFilesetStatus::installed : KioskFilesetStatus::notInstalled;
                 state.fileset.append(clone);
             }
+        });
+    }
+    if (report == Report::updateInstalledBesideItsTitle) {
+        api.changeControllerState([](ControllerState& state) {
+            KioskFileset namesake = state.fileset.first();
+            namesake.filesetId = namesake.filesetRevisionId = 4000;
+            namesake.kioskInfo.setTitle(QStringLiteral("System Update 14.5"));
+            state.fileset.prepend(namesake);
         });
     }
     DesktopHomeScreenState following;
@@ -641,9 +672,11 @@ void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows() {
             changeFileset(state, 3002, [](KioskFileset& f) { f.update = true; });
             break;
         case Report::updateInstalled:
+        case Report::updateInstalledBesideItsTitle:
             status(3003, KioskFilesetStatus::installed);
             break;
         case Report::manyStatuses:
+        case Report::manyUpdatesMove:
             for (KioskFileset& fileset : state.fileset)
                 fileset.status = fileset.status == KioskFilesetStatus::installed ? KioskFilesetStatus::notInstalled
                                                                                  : KioskFilesetStatus::installed;

@@ -333,32 +333,39 @@ void TestSession::reportNamesTheFilesetsItChanged_data() {
     QTest::addColumn<QByteArray>("next");
     QTest::addColumn<bool>("installRequested"); // of fileset 3, between the two states
     QTest::addColumn<bool>("reconnected");      // the daemon closed the connection between them
-    QTest::addColumn<std::optional<QList<qint64>>>("changed"); // none: the catalogue is read whole
+    // none: the catalogue is read whole
+    QTest::addColumn<std::optional<QList<qint64>>>("changed"); // the filesets whose entries changed
+    QTest::addColumn<QList<qint64>>("statuses");               // those whose statuses alone may have
 
     const QByteArray one = filesetJson(1, "INSTALLED", "Mail");
     const QByteArray two = filesetJson(2, "NOT_INSTALLED", "Maps");
     const QByteArray three = filesetJson(3, "NOT_INSTALLED", "Notes");
     using Ids = std::optional<QList<qint64>>;
-    QTest::newRow("the same again") << stateJson(true, {one, two, three}) << false << false << Ids(QList<qint64>{});
+    using Statuses = QList<qint64>;
+    QTest::newRow("the same again") << stateJson(true, {one, two, three}) << false << false << Ids(QList<qint64>{})
+                                    << Statuses{};
     QTest::newRow("one status") << stateJson(true, {one, filesetJson(2, "INSTALLED", "Maps"), three}) << false << false
-                                << Ids(QList<qint64>{2});
-    QTest::newRow("two records") << stateJson(true, {filesetJson(1, "NOT_INSTALLED", "Mail"), two,
-                                                     filesetJson(3, "INSTALLED", "Notes")})
-                                 << false << false << Ids(QList<qint64>{1, 3});
+                                << Ids(QList<qint64>{}) << Statuses{2};
+    QTest::newRow("two statuses") << stateJson(true, {filesetJson(1, "NOT_INSTALLED", "Mail"), two,
+                                                      filesetJson(3, "INSTALLED", "Notes")})
+                                  << false << false << Ids(QList<qint64>{}) << Statuses{1, 3};
+    QTest::newRow("a title and a status") << stateJson(true, {filesetJson(1, "INSTALLED", "Post"), two,
+                                                              filesetJson(3, "INSTALLED", "Notes")})
+                                          << false << false << Ids(QList<qint64>{1}) << Statuses{3};
     QTest::newRow("a request's fileset, its record the same") << stateJson(true, {one, two, three}) << true << false
-                                                              << Ids(QList<qint64>{3});
+                                                              << Ids(QList<qint64>{}) << Statuses{3};
     QTest::newRow("a fileset added") << stateJson(true, {one, two, three, filesetJson(4, "INSTALLED")}) << false << false
-                                     << Ids();
-    QTest::newRow("a fileset gone") << stateJson(true, {one, two}) << false << false << Ids();
-    QTest::newRow("another order") << stateJson(true, {two, one, three}) << false << false << Ids();
+                                     << Ids() << Statuses{};
+    QTest::newRow("a fileset gone") << stateJson(true, {one, two}) << false << false << Ids() << Statuses{};
+    QTest::newRow("another order") << stateJson(true, {two, one, three}) << false << false << Ids() << Statuses{};
     QTest::newRow("a fileset in another's place") << stateJson(true, {one, filesetJson(5, "NOT_INSTALLED"), three})
-                                                  << false << false << Ids();
-    QTest::newRow("cut off from its server") << stateJson(false, {one, two, three}) << false << false << Ids();
+                                                  << false << false << Ids() << Statuses{};
+    QTest::newRow("cut off from its server") << stateJson(false, {one, two, three}) << false << false << Ids() << Statuses{};
     QTest::newRow("the same again on a new connection") << stateJson(true, {one, two, three}) << false << true
-                                                        << Ids();
+                                                        << Ids() << Statuses{};
     QTest::newRow("new categories")
         << stateJson(true, {one, two, three}, R"(,"categoryResponse":{"categories":[{"id":1,"name":"Office"}]})")
-        << false << false << Ids();
+        << false << false << Ids() << Statuses{};
 }
 
 // The session names the filesets a report changed, so that screens read only those; anything
@@ -368,6 +375,7 @@ void TestSession::reportNamesTheFilesetsItChanged() {
     QFETCH(bool, installRequested);
     QFETCH(bool, reconnected);
     QFETCH(std::optional<QList<qint64>>, changed);
+    QFETCH(QList<qint64>, statuses);
     // Without the log lines of every fileset, which only a whole state writes.
     const LogLevel threshold = logThreshold();
     setLogThreshold(LogLevel::Info);
@@ -395,6 +403,7 @@ void TestSession::reportNamesTheFilesetsItChanged() {
         return;
     QCOMPARE(change->since, before);
     QCOMPARE(change->filesetIds, *changed);
+    QCOMPARE(change->statusIds, statuses);
     // Their entries read as the whole list has them.
     const QList<FilesetModel> entries = QCoro::waitFor(f.api->getFilesets(*changed));
     const QList<FilesetModel> all = QCoro::waitFor(f.api->getFilesetsList());

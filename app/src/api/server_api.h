@@ -48,8 +48,11 @@ enum class ConnectionStatus {
 struct CatalogueChange {
     quint64 since = 0; // the catalogue version before the report
     // The filesets whose list entries may read differently; the rest of the catalogue stays as it
-    // was, its order and categories included.
+    // was, its order and categories included (but for what statusIds changes).
     QList<qint64> filesetIds;
+    // Other filesets whose entries read the same but whose trackers may tell another status (which
+    // entries read live from them): a report that changes every status costs no entry.
+    QList<qint64> statusIds;
 };
 
 // Whether the device was last reported locked; set by the device check and by web requests.

@@ -80,4 +80,69 @@ bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int
     return true;
 }
 
+std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<FilesetModel>& list,
+                                                                    const QList<int>& changedRows) {
+    // Only an update's status takes part in its keys: the other rows stay in order among themselves.
+    std::vector<bool> moving(size_t(list.size()), false);
+    bool misplaced = false;
+    for (const int row : changedRows) {
+        if (list.at(row).type() != FilesetType::update || moving[size_t(row)])
+            continue;
+        moving[size_t(row)] = true;
+        misplaced = misplaced || (row > 0 && !sortsBefore(list.at(row - 1), list.at(row))) ||
+                    (row + 1 < list.size() && !sortsBefore(list.at(row), list.at(row + 1)));
+    }
+    if (!misplaced)
+        return std::vector<qsizetype>();
+    // sortsBefore, with each row's status read once.
+    std::vector<bool> first(size_t(list.size()));
+    std::vector<qsizetype> moved;
+    std::vector<qsizetype> kept;
+    kept.reserve(size_t(list.size()));
+    for (qsizetype row = 0; row < list.size(); ++row) {
+        first[size_t(row)] = isNotInstalledUpdate(list.at(row));
+        (moving[size_t(row)] ? moved : kept).push_back(row);
+    }
+    const auto before = [&list, &first](qsizetype a, qsizetype b) {
+        if (first[size_t(a)] != first[size_t(b)])
+            return bool(first[size_t(a)]);
+        return list.at(a).lowerCaseTitle() < list.at(b).lowerCaseTitle();
+    };
+    // The moved rows come in the list's order: by group, each one in title order. So every group
+    // they go to is two runs in order, merged in one pass each.
+    const auto groupEnd = std::stable_partition(moved.begin(), moved.end(), [&first](qsizetype row) { return first[size_t(row)]; });
+    for (const auto& [begin, end] : {std::pair(moved.begin(), groupEnd), std::pair(groupEnd, moved.end())}) {
+        for (auto sorted = std::is_sorted_until(begin, end, before); sorted != end;) {
+            const auto next = std::is_sorted_until(sorted, end, before);
+            std::inplace_merge(begin, sorted, next, before);
+            sorted = next;
+        }
+    }
+    for (size_t k = 1; k < moved.size(); ++k)
+        if (!before(moved[k - 1], moved[k]))
+            return std::nullopt;
+    // The kept rows are still in order: the moved ones go in between them, each found by galloping
+    // from the place of the one before.
+    std::vector<qsizetype> target(size_t(list.size()));
+    qsizetype place = 0;
+    auto keptRow = kept.cbegin();
+    for (const qsizetype row : moved) {
+        auto low = keptRow;
+        auto high = keptRow;
+        for (qsizetype step = 1; high != kept.cend() && before(*high, row); step *= 2) {
+            low = high + 1;
+            high = kept.cend() - high > step ? high + step : kept.cend();
+        }
+        const auto bound = std::partition_point(low, high, [&](qsizetype keptIndex) { return before(keptIndex, row); });
+        if (bound != kept.cend() && !before(row, *bound))
+            return std::nullopt;
+        for (; keptRow != bound; ++keptRow)
+            target[size_t(*keptRow)] = place++;
+        target[size_t(row)] = place++;
+    }
+    for (; keptRow != kept.cend(); ++keptRow)
+        target[size_t(*keptRow)] = place++;
+    return target;
+}
+
 } // namespace kiosk

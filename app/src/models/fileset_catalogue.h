@@ -12,6 +12,9 @@
 #include "models/fileset_model.h"
 #include "utils/search_and_filter/search_and_filter.h"
 
+#include <optional>
+#include <vector>
+
 namespace kiosk {
 
 struct FilesetCatalogue {
@@ -33,5 +36,11 @@ bool sortsBefore(const FilesetModel& a, const FilesetModel& b);
 // Whether new entries for these rows of an arranged list leave its arrangement as it is: each keeps
 // its type and category, and sorts strictly between its neighbours.
 bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int, FilesetModel>>& rows);
+
+// The places of an arranged list's rows after the statuses of `changedRows` changed (and nothing
+// else of any entry): target[row] is each row's new place, an empty list when all stay. None when a
+// moved fileset would meet one of the same keys, whose order only the daemon's list tells.
+std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<FilesetModel>& list,
+                                                                    const QList<int>& changedRows);
 
 } // namespace kiosk

@@ -15,6 +15,10 @@ bool isPending(FilesetStatus status) {
 FilesetInstallationStatusModel::FilesetInstallationStatusModel(std::chrono::milliseconds stallLimit)
     : m_stallLimit(stallLimit) {}
 
+FilesetStatusChanges* FilesetInstallationStatusModel::allChanges() const {
+    return m_adjuster ? &m_adjuster->m_allChanges : nullptr;
+}
+
 std::optional<double> FilesetInstallationStatusModel::shownProgress() const {
     if (!isPending(m_fields.status) || !m_fields.progress || *m_fields.progress <= 0 || *m_fields.progress >= 1)
         return std::nullopt;
@@ -154,6 +158,8 @@ void FilesetInstallationStatusModel::apply(const Fields& fields) {
         return;
     m_fields = fields;
     emit changed();
+    if (m_adjuster)
+        emit m_adjuster->m_allChanges.trackerChanged(this);
 }
 
 FilesetInstallationStatusAdjuster::FilesetInstallationStatusAdjuster(std::chrono::milliseconds stallLimit,
@@ -165,6 +171,7 @@ FilesetInstallationStatusAdjuster::installationStatus(qint64 filesetRevisionId) 
     auto& tracker = m_trackers[filesetRevisionId];
     if (!tracker) {
         tracker = std::make_unique<FilesetInstallationStatusModel>(m_stallLimit);
+        tracker->m_adjuster = this;
         if (m_onTimeout)
             QObject::connect(tracker.get(), &FilesetInstallationStatusModel::timedOut, tracker.get(),
                              [this, filesetRevisionId] { m_onTimeout(filesetRevisionId); });

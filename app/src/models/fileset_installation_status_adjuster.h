@@ -22,7 +22,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 
@@ -31,6 +31,19 @@ namespace kiosk {
 // How long a request may go without a daemon report that changes its fileset's status or progress
 // before it counts as lost. Not a user setting; tests give the session a shorter one.
 inline constexpr std::chrono::milliseconds defaultRequestStallLimit = std::chrono::minutes(30);
+
+class FilesetInstallationStatusModel;
+class FilesetInstallationStatusAdjuster;
+
+// Announces the changes of all of an adjuster's trackers from one object: a listener of every
+// fileset (the catalogue list) connects once, and a report that changes every status does not walk
+// the connection lists of thousands of trackers, each far from the last in memory.
+class FilesetStatusChanges : public QObject {
+    Q_OBJECT
+signals:
+    // After the tracker's own changed().
+    void trackerChanged(const kiosk::FilesetInstallationStatusModel* tracker);
+};
 
 class FilesetInstallationStatusModel : public QObject {
     Q_OBJECT
@@ -63,6 +76,9 @@ public:
     // Ends an outstanding request silently, as when the connection to the daemon is lost.
     void resetPendingOperation();
     void clearReportStatus();
+    // The announcer of the changes of this tracker and its adjuster's others; none for a tracker
+    // made on its own.
+    FilesetStatusChanges* allChanges() const;
 
 signals:
     void changed();
@@ -96,7 +112,11 @@ private:
     // emits changed() when the fields differ from the current ones.
     void apply(const Fields& fields);
 
+    friend class FilesetInstallationStatusAdjuster;
+
     const std::chrono::milliseconds m_stallLimit;
+    // The adjuster that made it; none for a tracker made on its own.
+    FilesetInstallationStatusAdjuster* m_adjuster = nullptr;
     Fields m_fields;
     std::optional<Report> m_lastReport;
     // One timer per outstanding request, armed at the request and at every sign of life.
@@ -114,9 +134,14 @@ public:
     FilesetInstallationStatusModel& installationStatus(qint64 filesetRevisionId);
 
 private:
+    friend class FilesetInstallationStatusModel;
+
     const std::chrono::milliseconds m_stallLimit;
     std::function<void(qint64)> m_onTimeout;
-    std::map<qint64, std::unique_ptr<FilesetInstallationStatusModel>> m_trackers;
+    // Before the trackers, so that it outlives them.
+    FilesetStatusChanges m_allChanges;
+    // Found by id for every fileset of every report: a tree would walk a dozen cold nodes for each.
+    std::unordered_map<qint64, std::unique_ptr<FilesetInstallationStatusModel>> m_trackers;
 };
 
 } // namespace kiosk

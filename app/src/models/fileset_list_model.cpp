@@ -42,6 +42,14 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     m_rowOfIdStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
         FilesetInstallationStatusModel* tracker = &fileset.statusModel();
+        // Trackers of an adjuster are followed through its one announcer.
+        if (FilesetStatusChanges* allChanges = tracker->allChanges()) {
+            QMetaObject::Connection& connection = m_trackerConnections[allChanges];
+            if (!connection)
+                connection = connect(allChanges, &FilesetStatusChanges::trackerChanged, this,
+                                     [this](const FilesetInstallationStatusModel* changed) { onTrackerChanged(changed); });
+            continue;
+        }
         QMetaObject::Connection& connection = m_trackerConnections[tracker];
         // The slot names its tracker: sender() would search every connection to this model, one
         // per fileset, and a report may change every status.
@@ -77,6 +85,18 @@ void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
         if (changed)
             emit dataChanged(index(row), index(row));
     }
+}
+
+void FilesetListModel::reorder(const std::vector<qsizetype>& target) {
+    permuteRows(m_filesets, target);
+    // The look-ups made for this list keep their keys: only the rows they lead to move.
+    if (!m_rowOfIdStale)
+        for (int& row : m_rowOfId)
+            if (row >= 0)
+                row = int(target[size_t(row)]);
+    if (!m_rowsOfTrackerStale)
+        for (int& row : m_rowsOfTracker)
+            row = int(target[size_t(row)]);
 }
 
 void FilesetListModel::onTrackerChanged(const QObject* tracker) {

@@ -48,6 +48,9 @@ public:
     // New entries for these rows, of the filesets already there: the rows that show something else
     // are announced changed, one by one (a report changes a few rows far apart).
     void updateRows(QList<std::pair<int, FilesetModel>> rows);
+    // The listed filesets in a new order, target[row] being each row's new place (their statuses
+    // changed their order): moved as setFilesets moves rows.
+    void reorder(const std::vector<qsizetype>& target);
     const QList<FilesetModel>& filesets() const { return m_filesets; }
     const FilesetModel& filesetAt(int row) const { return m_filesets.at(row); }
 
@@ -73,8 +76,9 @@ private:
     // once: a daemon report changes the trackers first and then reloads the list, and the reload
     // announces the row together with whatever else of the fileset changed.
     QSet<const QObject*> m_changedTrackers;
-    // Trackers belong to the session and outlive reloads: each is connected once (again only when
-    // its connection has ended), and a change of one no longer listed finds no row.
+    // Trackers belong to the session and outlive reloads: each (or the announcer of its adjuster's
+    // trackers) is connected once, again only when its connection has ended, and a change of one no
+    // longer listed finds no row.
     QHash<const QObject*, QMetaObject::Connection> m_trackerConnections;
 };
 

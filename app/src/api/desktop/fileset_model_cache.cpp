@@ -4,6 +4,14 @@
 
 namespace kiosk {
 
+bool FilesetModelCache::sameEntry(const KioskFileset& a, const KioskFileset& b) {
+    // What kioskFilesetAndStatusToFilesetModel reads; the status, its progress and error text live
+    // in the tracker. The cheap fields first: a report that changed a status compares no text.
+    return a.filesetRevisionId == b.filesetRevisionId && a.update == b.update && a.isVpp == b.isVpp &&
+           a.installability == b.installability && a.uninstallability == b.uninstallability &&
+           a.rebootMode == b.rebootMode && a.kioskInfo == b.kioskInfo;
+}
+
 QList<FilesetModel> FilesetModelCache::build(const QList<KioskFileset>& filesets,
                                              const std::function<FilesetInstallationStatusModel&(qint64)>& trackerOf,
                                              const QSet<qint64>& profileIds,
@@ -23,11 +31,12 @@ QList<FilesetModel> FilesetModelCache::build(const QList<KioskFileset>& filesets
     for (const KioskFileset& fileset : filesets) {
         const qint64 id = fileset.filesetRevisionId;
         auto kept = m_entries.find(id);
-        // Records the decoder reused share their texts, which makes the comparison quick.
         if (kept == m_entries.end())
             kept = m_entries.insert(id, {fileset, makeModel(fileset), m_load});
-        else if (!(kept->record == fileset))
+        else if (!sameEntry(kept->record, fileset))
             *kept = {fileset, makeModel(fileset), m_load};
+        else
+            kept->record = fileset; // records the decoder reuses next share their texts with this one
         kept->load = m_load;
         models.append(kept->model);
     }

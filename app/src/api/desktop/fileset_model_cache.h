@@ -2,7 +2,8 @@
 
 // The list entries of the last catalogue load, kept for the next one. The daemon re-sends every
 // fileset on each change, and an entry costs a UTF-16 copy of each of its texts: a fileset whose
-// record is the same as at the last load keeps its entry, so a report costs only what changed.
+// record reads the same for its entry as at the last load (its status aside, which the entry reads
+// from the tracker) keeps its entry, so a report costs only what changed.
 //
 //   FilesetModelCache cache;
 //   QList<FilesetModel> list = cache.build(filesets, trackerOf, profileIds, categoryNames);
@@ -22,6 +23,9 @@ public:
     QList<FilesetModel> build(const QList<KioskFileset>& filesets,
                               const std::function<FilesetInstallationStatusModel&(qint64)>& trackerOf,
                               const QSet<qint64>& profileIds, const QHash<qint64, QString>& categoryNames);
+
+    // Whether the two records make the same entry (with the same profiles and categories).
+    static bool sameEntry(const KioskFileset& a, const KioskFileset& b);
 
 private:
     struct Entry {

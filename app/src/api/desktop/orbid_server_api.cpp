@@ -351,17 +351,22 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
             if (const auto place = m_filesetIndex.constFind(id); place != m_filesetIndex.cend())
                 places.append(*place);
         }
+        // The decoder's places are in order already.
+        if (!m_statusesToUpdate.isEmpty()) {
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+        }
         m_statusesToUpdate.clear();
-        std::sort(places.begin(), places.end());
-        places.erase(std::unique(places.begin(), places.end()), places.end());
-        QList<qint64> changedIds;
-        changedIds.reserve(places.size());
+        // previous holds the records of the version before, which the listeners have read.
+        CatalogueChange change;
         for (const qsizetype place : std::as_const(places)) {
-            changedIds.append(stored.fileset.at(place).filesetRevisionId);
-            _updateStatus(stored.fileset.at(place));
+            const KioskFileset& fileset = stored.fileset.at(place);
+            const bool sameEntry = FilesetModelCache::sameEntry(previous->fileset.at(place), fileset);
+            (sameEntry ? change.statusIds : change.filesetIds).append(fileset.filesetRevisionId);
+            _updateStatus(fileset);
         }
         releaseElsewhere(std::move(previous));
-        catalogueChanged(std::move(changedIds));
+        catalogueChanged(std::move(change));
         m_stateReceived.complete();
         return;
     }
@@ -417,11 +422,10 @@ OrbidServerApi::changedPlaces(const ControllerState& state, const std::optional<
     return changes->positions;
 }
 
-void OrbidServerApi::catalogueChanged(std::optional<QList<qint64>> changed) {
-    if (changed)
-        m_lastCatalogueChange = CatalogueChange{m_catalogueVersion, std::move(*changed)};
-    else
-        m_lastCatalogueChange.reset();
+void OrbidServerApi::catalogueChanged(std::optional<CatalogueChange> changed) {
+    m_lastCatalogueChange = std::move(changed);
+    if (m_lastCatalogueChange)
+        m_lastCatalogueChange->since = m_catalogueVersion;
     ++m_catalogueVersion;
     addToStreamIfListening(ServerUpdate::appList);
 }
@@ -486,7 +490,7 @@ void OrbidServerApi::onRequestTimedOut(qint64 filesetId) {
                 .arg(filesetId)
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(m_timing.requestStallLimit).count()));
     // The screens reload and announce the timeout like any other outcome.
-    catalogueChanged(QList<qint64>{filesetId});
+    catalogueChanged(CatalogueChange{.statusIds = {filesetId}});
 }
 
 // ---- outgoing messages ----

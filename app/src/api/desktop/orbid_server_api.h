@@ -140,8 +140,9 @@ private:
     std::optional<QList<qsizetype>> changedPlaces(const ControllerState& state,
                                                   const std::optional<DecodedFilesetChanges>& changes) const;
     void _updateStatus(const KioskFileset& fileset);
-    // A new catalogue version, announced as appList; `changed` as in CatalogueChange, or none.
-    void catalogueChanged(std::optional<QList<qint64>> changed);
+    // A new catalogue version, announced as appList; `changed` says what changed since the last
+    // one (its `since` is filled in here), or none.
+    void catalogueChanged(std::optional<CatalogueChange> changed);
     void onRequestTimedOut(qint64 filesetId);
     // A state that is the whole catalogue.
     void replaceFilesets(const QList<KioskFileset>& filesets);

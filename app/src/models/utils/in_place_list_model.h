@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
-#include <numeric>
 #include <type_traits>
 #include <vector>
 
@@ -43,6 +42,11 @@ protected:
     // shift every row after it). Keys that are not unique reset the model.
     template <typename Row, typename KeyOf, typename Same>
     void replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyOf, Same same);
+
+    // Puts the same rows in a new order, target[i] being row i's new place: as replaceRows announces
+    // it, a move of each row that left the longest run of rows keeping their order, or above
+    // kMaxMovedRows a layout change.
+    template <typename Row> void permuteRows(QList<Row>& rows, const std::vector<qsizetype>& target);
 
 private:
     // Puts the rows in the order of their targets, as a layout change.
@@ -142,11 +146,53 @@ void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyO
     endChangedRun();
 }
 
+template <typename Row> void InPlaceListModel::permuteRows(QList<Row>& rows, const std::vector<qsizetype>& target) {
+    const std::vector<bool> stays = detail::longestRisingRun(target);
+    const auto moved = std::count(stays.begin(), stays.end(), false);
+    if (moved > kMaxMovedRows) {
+        reorderRows(rows, target);
+        return;
+    }
+    if (moved == 0)
+        return;
+    // Each moved row, in the order of its target, goes right after the row that comes before it
+    // in the new order (already in its place: a staying row, or a moved one with a smaller target).
+    std::vector<qsizetype> targetAt(target); // the target of the row now at each place
+    std::vector<qsizetype> movedRows;
+    for (size_t i = 0; i < stays.size(); ++i)
+        if (!stays[i])
+            movedRows.push_back(qsizetype(i));
+    std::ranges::sort(movedRows, [&target](qsizetype a, qsizetype b) { return target[size_t(a)] < target[size_t(b)]; });
+    for (const qsizetype original : movedRows) {
+        const qsizetype wanted = target[size_t(original)];
+        const auto at = [&targetAt](qsizetype targetValue) {
+            return qsizetype(std::find(targetAt.begin(), targetAt.end(), targetValue) - targetAt.begin());
+        };
+        const qsizetype from = at(wanted);
+        const qsizetype before = wanted == 0 ? 0 : at(wanted - 1) + 1; // the place to insert at
+        if (before == from || before == from + 1)
+            continue;
+        beginMoveRows({}, int(from), int(from), {}, int(before));
+        const qsizetype to = before > from ? before - 1 : before;
+        rows.move(from, to);
+        const qsizetype movedTarget = targetAt[size_t(from)];
+        targetAt.erase(targetAt.begin() + from);
+        targetAt.insert(targetAt.begin() + to, movedTarget);
+        endMoveRows();
+    }
+}
+
 template <typename Row> void InPlaceListModel::reorderRows(QList<Row>& rows, const std::vector<qsizetype>& target) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<qsizetype> order(target.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&target](qsizetype a, qsizetype b) { return target[size_t(a)] < target[size_t(b)]; });
+    // The targets are distinct places: the rows are put in their order by places, not by a sort.
+    std::vector<qsizetype> rowAt(target.empty() ? 0 : size_t(*std::max_element(target.begin(), target.end()) + 1), -1);
+    for (size_t i = 0; i < target.size(); ++i)
+        rowAt[size_t(target[i])] = qsizetype(i);
+    std::vector<qsizetype> order;
+    order.reserve(target.size());
+    for (const qsizetype row : rowAt)
+        if (row >= 0)
+            order.push_back(row);
     std::vector<int> newRow(order.size());
     QList<Row> sorted;
     sorted.reserve(rows.size());

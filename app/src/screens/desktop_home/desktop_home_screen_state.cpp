@@ -260,14 +260,13 @@ QCoro::Task<> DesktopHomeScreenState::loadCatalogue(ServerApi& api, CatalogueLoa
         change->filesetIds.size() <= kMaxChangedInPlace) {
         const quint64 version = api.catalogueVersion();
         const QList<qint64> ids = change->filesetIds;
+        const QList<qint64> statusIds = change->statusIds;
         const QList<FilesetModel> entries = co_await api.getFilesets(ids, m_cancelToken);
         if (!alive)
             co_return;
         m_loadWaiting = false;
-        if (api.catalogueVersion() == version && applyChangedFilesets(entries, ids.size())) {
+        if (api.catalogueVersion() == version && applyChangedCatalogue(entries, ids.size(), statusIds)) {
             m_shownCatalogue = version;
-            for (const FilesetModel& entry : entries)
-                reportFilesetStatus(this, entry);
             co_return;
         }
     }
@@ -284,9 +283,37 @@ QCoro::Task<> DesktopHomeScreenState::loadCatalogue(ServerApi& api, CatalogueLoa
     reportFilesetStatuses();
 }
 
-bool DesktopHomeScreenState::applyChangedFilesets(const QList<FilesetModel>& entries, qsizetype asked) {
+bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& entries, qsizetype asked,
+                                                   const QList<qint64>& statusIds) {
     if (entries.size() != asked)
         return false;
+    QList<int> statusRows;
+    statusRows.reserve(statusIds.size());
+    for (const qint64 id : statusIds) {
+        const int row = m_filesetList.rowOf(id);
+        if (row < 0)
+            return false;
+        statusRows.append(row);
+    }
+    // The rows of changed statuses are announced by their trackers; the order may change.
+    const std::optional<std::vector<qsizetype>> target =
+        arrangementAfterStatusChanges(m_filesetList.filesets(), statusRows);
+    if (!target || (!target->empty() && !entries.isEmpty()) || !applyChangedFilesets(entries))
+        return false;
+    for (const FilesetModel& entry : entries)
+        reportFilesetStatus(this, entry);
+    for (const int row : std::as_const(statusRows))
+        reportFilesetStatus(this, m_filesetList.filesetAt(row));
+    if (!target->empty()) {
+        m_filesetList.reorder(*target);
+        m_trayActivity.recount(m_filesetList.filesets());
+    }
+    return true;
+}
+
+bool DesktopHomeScreenState::applyChangedFilesets(const QList<FilesetModel>& entries) {
+    if (entries.isEmpty())
+        return true;
     QList<std::pair<int, FilesetModel>> rows;
     rows.reserve(entries.size());
     for (const FilesetModel& entry : entries) {

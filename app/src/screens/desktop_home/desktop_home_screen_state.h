@@ -163,9 +163,10 @@ public:
     QCoro::Task<> getFilesets(CatalogueLoad kind);
     // Reads the catalogue from the session, shows it and announces finished requests. In place,
     // after a report that changed a few filesets' entries of the catalogue shown, only those are
-    // read and their rows replaced.
+    // read and their rows replaced; filesets whose statuses alone changed cost no reading at all,
+    // however many (their rows move when the new statuses change their order).
     QCoro::Task<> loadCatalogue(ServerApi& api, CatalogueLoad kind);
-    // More changed filesets than this are read with the whole catalogue.
+    // More filesets with changed entries than this are read with the whole catalogue.
     static constexpr qsizetype kMaxChangedInPlace = 64;
 
 signals:
@@ -191,9 +192,13 @@ private:
     void hideLockedModal();
     // Shows a loaded catalogue: the list, the category tree and the type control's entries.
     void applyCatalogue(FilesetCatalogue catalogue);
-    // Takes new entries of the listed filesets in their rows; false (nothing changed) when they
-    // would change the arrangement, or `asked` entries were asked for and fewer came.
-    bool applyChangedFilesets(const QList<FilesetModel>& entries, qsizetype asked);
+    // Takes what a report changed of the catalogue shown: new entries of listed filesets in their
+    // rows, and the order that the new statuses of the statusIds filesets give. False (nothing
+    // changed) when that takes more than moving rows, or `asked` entries were asked for and fewer came.
+    bool applyChangedCatalogue(const QList<FilesetModel>& entries, qsizetype asked, const QList<qint64>& statusIds);
+    // Takes new entries of listed filesets in their rows; false (nothing changed) when they would
+    // change the arrangement.
+    bool applyChangedFilesets(const QList<FilesetModel>& entries);
     void reportFilesetStatuses();
     void updateTrayIcon();
     void updateTrayActivity();
