@@ -35,9 +35,8 @@ void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
         return;
     }
     for (auto _ : state) {
-        if (!setFrameTime(state, app.frame([&] { QCoro::waitFor(reloadHome(app.api(), app.home())); }) < 0
-                                     ? -1
-                                     : app.frames().uiThreadMs()))
+        const double presented = app.frame([&] { QCoro::waitFor(reloadHome(app.api(), app.home())); });
+        if (!setFrameTime(state, presented < 0 ? presented : app.frames().uiThreadMs()))
             return;
     }
     state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);

@@ -7,6 +7,14 @@
 #include <QRandomGenerator>
 
 namespace orbidsim {
+namespace {
+
+// A message of the daemon link as one frame: its type and, under the type's name, its body.
+QByteArray messageFrame(const QString& type, const QJsonObject& body) {
+    return encodeFrame(QJsonObject{{"msgType", type}, {type, body}});
+}
+
+} // namespace
 
 KioskServer::KioskServer(DeviceSimulator& device, ClientIdentity identity, QObject* parent)
     : QObject(parent), m_device(device), m_identity(std::move(identity)) {
@@ -103,8 +111,7 @@ void KioskServer::setFlapInterval(int minMs, int maxMs) {
 }
 
 void KioskServer::encodeState() {
-    const QString type = QStringLiteral("controllerState");
-    m_stateFrame = encodeFrame(QJsonObject{{"msgType", type}, {type, m_device.controllerState()}});
+    m_stateFrame = messageFrame(QStringLiteral("controllerState"), m_device.controllerState());
 }
 
 void KioskServer::resendState() {
@@ -180,7 +187,7 @@ void KioskServer::handleFilesetRequest(FilesetAction action, const QString& type
 
 void KioskServer::send(QTcpSocket* socket, const QString& type, const QJsonObject& body) {
     // Header and payload in one write, so frames queued in the socket never interleave.
-    socket->write(encodeFrame(QJsonObject{{"msgType", type}, {type, body}}));
+    socket->write(messageFrame(type, body));
 }
 
 void KioskServer::broadcast(const QString& type, const QJsonObject& body) {
