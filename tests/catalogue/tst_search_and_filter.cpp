@@ -123,6 +123,8 @@ private slots:
     void listModelRoles();
     void reloadChangesOnlyWhatChanged_data();
     void reloadChangesOnlyWhatChanged();
+    void reorderKeepsTheShownRows_data();
+    void reorderKeepsTheShownRows();
 };
 
 void TestSearchAndFilter::subscriberGoneDuringRound() {
@@ -498,6 +500,51 @@ void TestSearchAndFilter::reloadChangesOnlyWhatChanged() {
     QCOMPARE(listView.resets, resets);
     // The filtered view passes the same steps on, without resetting either.
     QCOMPARE(shownView.resets, resets);
+}
+
+void TestSearchAndFilter::reorderKeepsTheShownRows_data() {
+    QTest::addColumn<int>("filesets");
+    QTest::addColumn<bool>("reversed"); // else the first two swap places
+
+    // The list moves a few rows one by one, and puts many in their new order in one layout change.
+    QTest::newRow("two rows swap") << 6 << false;
+    QTest::newRow("many rows reordered") << int(InPlaceListModel::kMaxMovedRows) * 2 << true;
+}
+
+// A new order of the list (statuses that move updates) reaches the filtered view as a new order:
+// no reset, the held index still shows its fileset, the rows in the list's new order.
+void TestSearchAndFilter::reorderKeepsTheShownRows() {
+    QFETCH(int, filesets);
+    QFETCH(bool, reversed);
+    ModelFactory factory;
+    QList<FilesetModel> models;
+    for (int id = 1; id <= filesets; ++id)
+        models << factory.model(makeFileset(id, QStringLiteral("Fileset %1").arg(id, 3, 10, QLatin1Char('0'))));
+    FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SearchAndFilter filters;
+    FilesetFilterProxyModel shown(filters);
+    shown.setSourceModel(&list);
+    QAbstractItemModelTester shownTester(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.setFilesets(models);
+    filters.searchFilter().set(QStringLiteral("Fileset")); // every row passes, through a filter
+
+    const QPersistentModelIndex held = shown.index(1);
+    const qint64 heldId = held.data(FilesetListModel::FilesetRevisionIdRole).toLongLong();
+    QSignalSpy resets(&shown, &QAbstractItemModel::modelReset);
+    std::vector<qsizetype> target(static_cast<size_t>(filesets));
+    for (qsizetype row = 0; row < filesets; ++row)
+        target[size_t(row)] = reversed ? filesets - 1 - row : row;
+    if (!reversed)
+        std::swap(target[0], target[1]);
+    list.reorder(target);
+
+    QCOMPARE(resets.count(), 0);
+    QVERIFY(held.isValid());
+    QCOMPARE(held.data(FilesetListModel::FilesetRevisionIdRole).toLongLong(), heldId);
+    QCOMPARE(shown.rowCount(), list.rowCount());
+    for (int row = 0; row < list.rowCount(); ++row)
+        QCOMPARE(ModelMirror::rowOf(shown, row), ModelMirror::rowOf(list, row));
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)

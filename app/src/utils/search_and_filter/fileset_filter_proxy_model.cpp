@@ -1,5 +1,6 @@
 #include "fileset_filter_proxy_model.h"
 
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -30,18 +31,45 @@ void FilesetFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel) {
     connect(source, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { onSourceRowsInserted(first, last); });
     connect(source, &QAbstractItemModel::dataChanged, this, &FilesetFilterProxyModel::onSourceDataChanged);
-    // A new order of the source (the list never makes one) is passed on as a reset.
-    const auto beginReset = [this] { beginResetModel(); };
-    const auto endReset = [this] {
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
         m_shown = matchingRows();
         endResetModel();
-    };
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, beginReset);
-    connect(source, &QAbstractItemModel::modelReset, this, endReset);
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, beginReset);
-    connect(source, &QAbstractItemModel::layoutChanged, this, endReset);
-    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, beginReset);
-    connect(source, &QAbstractItemModel::rowsMoved, this, endReset);
+    });
+    // A new order of the source (statuses that move updates) is a new order here: the shown rows
+    // keep their items and places follow their filesets.
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            [this] { beginLayoutChange(); });
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this] { endLayoutChange(); });
+    connect(source, &QAbstractItemModel::rowsAboutToBeMoved, this, [this] { beginLayoutChange(); });
+    connect(source, &QAbstractItemModel::rowsMoved, this, [this] { endLayoutChange(); });
+}
+
+void FilesetFilterProxyModel::beginLayoutChange() {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_heldIndexes = persistentIndexList();
+    m_heldIds.clear();
+    m_heldIds.reserve(m_heldIndexes.size());
+    for (const QModelIndex& held : std::as_const(m_heldIndexes))
+        m_heldIds << m_shown.ids.at(held.row());
+}
+
+void FilesetFilterProxyModel::endLayoutChange() {
+    m_shown = matchingRows();
+    QHash<qint64, int> rowOfId;
+    rowOfId.reserve(m_shown.ids.size());
+    for (int row = 0; row < m_shown.ids.size(); ++row)
+        rowOfId.insert(m_shown.ids.at(row), row);
+    QModelIndexList moved;
+    moved.reserve(m_heldIds.size());
+    for (const qint64 id : std::as_const(m_heldIds)) {
+        const int row = rowOfId.value(id, -1);
+        moved << (row >= 0 ? index(row) : QModelIndex());
+    }
+    changePersistentIndexList(m_heldIndexes, moved);
+    m_heldIndexes.clear();
+    m_heldIds.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void FilesetFilterProxyModel::setCategories(const FilesetCategories* categories) {
@@ -112,12 +140,24 @@ void FilesetFilterProxyModel::showRows(Shown next) {
 void FilesetFilterProxyModel::onSourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                                   const QList<int>& roles) {
     // A new status may let a fileset through or hold it back; otherwise the shown rows in the range
-    // pass the change on.
+    // pass the change on. A row that comes or leaves is that row alone: no other row's match changed.
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        const bool shown = std::ranges::binary_search(m_shown.sourceRows, row);
-        if (shown != m_matcher.matches(source()->filesetAt(row))) {
-            showRows(matchingRows());
-            break;
+        const FilesetModel& fileset = source()->filesetAt(row);
+        const auto place = std::ranges::lower_bound(m_shown.sourceRows, row);
+        const int at = int(place - m_shown.sourceRows.begin());
+        const bool shown = place != m_shown.sourceRows.end() && *place == row;
+        if (shown == m_matcher.matches(fileset))
+            continue;
+        if (shown) {
+            beginRemoveRows({}, at, at);
+            m_shown.sourceRows.remove(at);
+            m_shown.ids.remove(at);
+            endRemoveRows();
+        } else {
+            beginInsertRows({}, at, at);
+            m_shown.sourceRows.insert(at, row);
+            m_shown.ids.insert(at, fileset.filesetRevisionId());
+            endInsertRows();
         }
     }
     const auto [from, to] = shownRange(topLeft.row(), bottomRight.row());

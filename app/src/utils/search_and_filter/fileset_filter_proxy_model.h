@@ -56,6 +56,9 @@ private:
     void showRows(Shown next);
     // Positions [first, end) of the shown rows that show the source's rows first to last.
     std::pair<int, int> shownRange(int firstSourceRow, int lastSourceRow) const;
+    // A new order of the source: held indexes follow their filesets' ids.
+    void beginLayoutChange();
+    void endLayoutChange();
     void onSourceRowsAboutToBeRemoved(int first, int last);
     void onSourceRowsRemoved(int first, int last);
     void onSourceRowsInserted(int first, int last);
@@ -67,6 +70,9 @@ private:
     Shown m_shown;
     // The shown positions of the source rows being removed.
     std::pair<int, int> m_removing;
+    // During a new order of the source: the held indexes and the ids of their rows.
+    QModelIndexList m_heldIndexes;
+    QList<qint64> m_heldIds;
 };
 
 } // namespace kiosk
