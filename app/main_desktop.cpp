@@ -7,7 +7,6 @@
 #include "services/app_configuration/desktop/orbid_configuration_service_mac.h"
 #include "services/platform/desktop_platform_service.h"
 #include "services/platform/native_channel.h"
-#include "services/platform/native_message_codec.h"
 #include "services/registry/service_registry.h"
 #include "themes/qml/theme_object.h"
 #include "screens/qml_engine_setup.h"
@@ -107,35 +106,6 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
     return factories;
 }
 
-// The calls from the host that come before the window is ready (a second launch asking for it):
-// answered empty at once, as the channel answers calls without a handler, and delivered again,
-// as the host sent them, once the window's own handler is in place.
-class EarlyHostCalls {
-public:
-    explicit EarlyHostCalls(NativeChannel* channel) : m_channel(channel) {
-        if (!m_channel)
-            return;
-        m_channel->setMethodCallHandler([calls = m_calls](const QString& method, const QVariant& arguments) {
-            calls->append(native_codec::encodeMethodCall(method, arguments));
-            return QVariant();
-        });
-    }
-
-    void deliverToCurrentHandler() {
-        if (!m_channel)
-            return;
-        const KioskNativeEndpoint endpoint = m_channel->endpoint();
-        const QByteArray channelName = m_channel->name().toUtf8();
-        for (const QByteArray& call : std::exchange(*m_calls, {}))
-            endpoint.send(endpoint.context, channelName.constData(), reinterpret_cast<const unsigned char*>(call.constData()),
-                          size_t(call.size()), nullptr, nullptr);
-    }
-
-private:
-    NativeChannel* m_channel;
-    std::shared_ptr<QList<QByteArray>> m_calls = std::make_shared<QList<QByteArray>>();
-};
-
 // Loads and compiles the window's QML on the engine's loader thread, and registers the bundled font
 // on a thread of its own. Meanwhile the event loop runs on: the daemon link connects and the first
 // state is read and decoded while the QML loads, instead of waiting behind it.
@@ -143,7 +113,7 @@ QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")),
                             QQmlComponent::Asynchronous);
     QString fontFamily;
-    std::thread fontRegistration([&fontFamily] { fontFamily = registerBundledFontFaces(); });
+    std::jthread fontRegistration([&fontFamily] { fontFamily = registerBundledFontFaces(); });
     while (component.isLoading())
         co_await qCoro(&component, &QQmlComponent::statusChanged);
     fontRegistration.join(); // before the first text is made
@@ -165,7 +135,7 @@ QCoro::Task<std::unique_ptr<QQuickWindow>> beginWindowLoad(StartedApp& app) {
 // Prepares the hidden window once it is made, answers the host, builds the service registry and
 // starts the root screen in it.
 QCoro::Task<> startWindow(StartedApp& app, QCoro::Task<std::unique_ptr<QQuickWindow>> windowLoad,
-                          NativeChannel* hostChannel, EarlyHostCalls& earlyHostCalls) {
+                          NativeChannel* hostChannel) {
     app.window = co_await std::move(windowLoad);
     QPointer<QQuickWindow> window = app.window.get();
 
@@ -175,7 +145,6 @@ QCoro::Task<> startWindow(StartedApp& app, QCoro::Task<std::unique_ptr<QQuickWin
     applyWindowOptions(*window, getDefaultWindowOptions(uiSettings, getDeviceSize(*window)));
 
     installHostChannelHandler(hostChannel, window);
-    earlyHostCalls.deliverToCurrentHandler();
 
     app.notifications = createRealLocalNotificationsService();
     app.registry = std::make_unique<ServiceRegistry>(*app.configurationService, *app.api, *app.notifications,
@@ -207,7 +176,6 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     const PrefixLogger log = getPrefixLogger(QStringLiteral("[main] "));
 
     StartedApp& app = startedApp();
-    EarlyHostCalls earlyHostCalls(hostChannel);
     app.configurationService = std::make_unique<OrbidConfigurationServiceMac>();
     const OrbidAppConfiguration configuration = co_await app.configurationService->getConfiguration();
     const bool silent = hasSilentSwitch(arguments);
@@ -229,7 +197,7 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
     QCoro::Task<std::unique_ptr<QQuickWindow>> windowLoad = beginWindowLoad(app);
     app.api = std::make_unique<OrbidServerApi>(*app.configurationService);
     app.api->init();
-    co_await startWindow(app, std::move(windowLoad), hostChannel, earlyHostCalls);
+    co_await startWindow(app, std::move(windowLoad), hostChannel);
 }
 
 } // namespace kiosk

@@ -125,6 +125,7 @@ private slots:
     void platformServiceReadsReply();
     void hostCallsApp_data();
     void hostCallsApp();
+    void aCallBeforeTheHandlerReachesIt();
     void hostInvokesShowMainWindow();
     void hostAnswersOnlyItsChannel_data();
     void hostAnswersOnlyItsChannel();
@@ -255,6 +256,22 @@ void TestNativeChannel::hostCallsApp() {
     QCOMPARE(window.isVisible(), windowShown);
     QCOMPARE(log.lines().filter(QStringLiteral(" INFO Kiosk - [main] Showing the window at the host's request")).size(),
              windowShown ? 1 : 0);
+}
+
+// A second launch may ask for the window while it still loads: the call waits for the handler.
+void TestNativeChannel::aCallBeforeTheHandlerReachesIt() {
+    host::HostChannel host;
+    NativeChannel app(channelName, host.endpoint());
+    host.connectApp(app.endpoint());
+    host.invokeAppMethod(QStringLiteral("showMainWindow"));
+    QQuickWindow window;
+    QVERIFY(!window.isVisible());
+    installHostChannelHandler(&app, &window);
+    QVERIFY(window.isVisible());
+    // Delivered once: a later handler gets nothing of it again.
+    window.hide();
+    installHostChannelHandler(&app, &window);
+    QVERIFY(!window.isVisible());
 }
 
 void TestNativeChannel::hostInvokesShowMainWindow() {

@@ -6,6 +6,7 @@
 #include <coroutine>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kiosk {
 
@@ -74,6 +75,13 @@ QCoro::Task<QVariant> NativeChannel::invokeMethod(const QString& method, const Q
 
 void NativeChannel::setMethodCallHandler(MethodCallHandler handler) {
     m_handler = std::move(handler);
+    for (const auto& [method, arguments] : std::exchange(m_heldCalls, {})) {
+        try {
+            m_handler(method, arguments);
+        } catch (const std::exception& error) {
+            channelLog().e(QStringLiteral("The call ") + method + QStringLiteral(" from the host failed"), error);
+        }
+    }
 }
 
 KioskNativeEndpoint NativeChannel::endpoint() {
@@ -98,8 +106,13 @@ QByteArray NativeChannel::handleCallFromHost(const QByteArray& message) {
                                               QStringLiteral("The call could not be decoded"));
     }
     channelLog().d(QStringLiteral("Call from the host: ") + call->method);
-    if (!m_handler)
+    if (!m_handler) {
+        // The host's few calls (show the window) are repeatable: beyond these, more are dropped.
+        constexpr qsizetype kMaxHeldCalls = 16;
+        if (m_heldCalls.size() < kMaxHeldCalls)
+            m_heldCalls.append({call->method, call->arguments});
         return {};
+    }
     try {
         return native_codec::encodeSuccessReply(m_handler(call->method, call->arguments));
     } catch (const std::exception& error) {

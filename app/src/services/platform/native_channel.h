@@ -11,10 +11,12 @@
 #include "utils/kiosk_exception.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 
@@ -63,7 +65,9 @@ public:
     QCoro::Task<QVariant> invokeMethod(const QString& method, const QVariant& arguments = {});
 
     // Installs the handler for calls from the host, replacing any earlier one. Until one is
-    // installed, every call from the host is answered "not implemented".
+    // installed, every call from the host is answered "not implemented" and kept (a few at most):
+    // the first handler then receives them, in order (a second launch may ask for the window
+    // while it still loads).
     void setMethodCallHandler(MethodCallHandler handler);
 
     // The endpoint through which the host calls the app; valid while this channel lives.
@@ -79,6 +83,7 @@ private:
     QByteArray m_nameUtf8;
     KioskNativeEndpoint m_host;
     MethodCallHandler m_handler;
+    QList<std::pair<QString, QVariant>> m_heldCalls;
 };
 
 } // namespace kiosk
