@@ -264,11 +264,12 @@ QCoro::Task<> DesktopHomeScreenState::loadCatalogue(ServerApi& api, CatalogueLoa
         const QList<FilesetModel> entries = co_await api.getFilesets(ids, m_cancelToken);
         if (!alive)
             co_return;
-        m_loadWaiting = false;
         if (api.catalogueVersion() == version && applyChangedCatalogue(entries, ids.size(), statusIds)) {
+            m_loadWaiting = false;
             m_shownCatalogue = version;
             co_return;
         }
+        // Read whole below, still as the one load under way.
     }
     // Both start at once; each load writes its result when it completes.
     QCoro::Task<QList<FilesetModel>> filesetsTask = api.getFilesetsList(m_cancelToken);
