@@ -71,9 +71,6 @@ public:
     Q_INVOKABLE void setComponentFile(Navigator::Destination destination, const QUrl& file);
     Q_INVOKABLE void routeDrawn(QObject* content);
     bool hasHost() const;
-    // The Component that draws a destination, compiled from the host's file on first use; none
-    // when the host names no file for it or the file does not compile (both said in a warning).
-    QQmlComponent* componentOf(Destination destination);
 
     int depth() const { return int(m_routes.size()); }
 
@@ -115,6 +112,9 @@ signals:
     void dialogRemoved(QObject* content);
 
 private:
+    // The Component that draws a destination, compiled from the host's file on first use; none
+    // when the host names no file for it or the file does not compile (both said in a warning).
+    QQmlComponent* componentOf(Destination destination);
     struct Route;
 
     void pushRoute(std::shared_ptr<Route> route);
