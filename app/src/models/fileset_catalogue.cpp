@@ -4,6 +4,16 @@
 #include <vector>
 
 namespace kiosk {
+namespace {
+
+// The catalogue's order: updates not yet installed first, then by lower-cased title.
+bool keysBefore(bool aNotInstalledUpdate, QStringView aTitle, bool bNotInstalledUpdate, QStringView bTitle) {
+    if (aNotInstalledUpdate != bNotInstalledUpdate)
+        return aNotInstalledUpdate;
+    return aTitle < bTitle;
+}
+
+} // namespace
 
 FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
                                          const QList<FilesetCategoryModel>& categories,
@@ -23,9 +33,7 @@ FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
         keys.push_back({isNotInstalledUpdate(fileset), fileset.lowerCaseTitle(), position});
     }
     std::ranges::stable_sort(keys, [](const SortKey& a, const SortKey& b) {
-        if (a.notInstalledUpdate != b.notInstalledUpdate)
-            return a.notInstalledUpdate;
-        return a.title < b.title;
+        return keysBefore(a.notInstalledUpdate, a.title, b.notInstalledUpdate, b.title);
     });
     QList<FilesetModel> sorted;
     sorted.reserve(filesets.size());
@@ -50,11 +58,7 @@ FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
 }
 
 bool sortsBefore(const FilesetModel& a, const FilesetModel& b) {
-    const bool aFirst = isNotInstalledUpdate(a);
-    const bool bFirst = isNotInstalledUpdate(b);
-    if (aFirst != bFirst)
-        return aFirst;
-    return a.lowerCaseTitle() < b.lowerCaseTitle();
+    return keysBefore(isNotInstalledUpdate(a), a.lowerCaseTitle(), isNotInstalledUpdate(b), b.lowerCaseTitle());
 }
 
 bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int, FilesetModel>>& rows) {
@@ -104,9 +108,7 @@ std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<
         (moving[size_t(row)] ? moved : kept).push_back(row);
     }
     const auto before = [&list, &first](qsizetype a, qsizetype b) {
-        if (first[size_t(a)] != first[size_t(b)])
-            return bool(first[size_t(a)]);
-        return list.at(a).lowerCaseTitle() < list.at(b).lowerCaseTitle();
+        return keysBefore(first[size_t(a)], list.at(a).lowerCaseTitle(), first[size_t(b)], list.at(b).lowerCaseTitle());
     };
     // The moved rows come in the list's order: by group, each one in title order. So every group
     // they go to is two runs in order, merged in one pass each.
