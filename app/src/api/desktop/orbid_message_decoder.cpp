@@ -253,6 +253,12 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
             return std::nullopt;
     }
     const auto shift = qsizetype(nowSize) - qsizetype(beforeSize);
+    const bool changed = first < m_keptJson.size();
+    const size_t start = changed ? offsetOf(m_keptJson[first]) : 0;
+    const size_t size = changed ? size_t(qsizetype(endOf(m_keptJson[last])) + shift) - start : 0;
+    // When most of the state changed, its walk costs less.
+    if (size > nowSize / 2)
+        return std::nullopt;
     m_nextJson.resize(m_keptJson.size());
     for (size_t index = 0; index < m_keptJson.size(); ++index) {
         const FilesetJson& kept = m_keptJson[index];
@@ -262,12 +268,7 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
     m_changes.emplace();
     m_reused = qsizetype(m_keptJson.size());
     QList<KioskFileset> records = m_keptRecords;
-    if (first < m_keptJson.size()) {
-        const size_t start = offsetOf(m_keptJson[first]);
-        const size_t size = size_t(qsizetype(endOf(m_keptJson[last])) + shift) - start;
-        // When most of the state changed, its walk costs less.
-        if (size > nowSize / 2)
-            return std::nullopt;
+    if (changed) {
         // Read as a list of their own: a valid one of objects, in place of valid filesets, leaves the
         // whole message valid and its structure unchanged.
         m_changedText.reserve(size + 2 + simdjson::SIMDJSON_PADDING);

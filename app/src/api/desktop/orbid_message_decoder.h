@@ -13,9 +13,9 @@
 // up by a sample of its bytes (moved, or after one that was added).
 //
 // Most re-sent states differ from the last one in a few bytes of one fileset. So the decoder first
-// compares the payload with the last one: when the bytes that differ lie within a few of the last
-// state's filesets, only those are read (the rest of the message is the last one's), and the walk
-// of the whole state is left out.
+// compares the payload with the last one: when the bytes that differ lie within one run of the last
+// state's filesets, at most half the payload, only those are read (the rest of the message is the
+// last one's), and the walk of the whole state is left out.
 //
 // The payload must be readable simdjson::SIMDJSON_PADDING bytes past its end. The decoder shares it
 // until the next state has been decoded: the kept filesets' raw JSON lies in it.

@@ -297,7 +297,6 @@ template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
 template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object);
 template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::ondemand::object);
 template KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object);
-template KioskInfoSize KioskInfoSize::fromJson(simdjson::ondemand::object);
 template KioskInfo KioskInfo::fromJson(simdjson::dom::object);
 template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object);
 template KioskFileset KioskFileset::fromJson(simdjson::dom::object);

@@ -43,7 +43,8 @@ template <typename Map, typename Default>
 Default mapGetOrDefault(const Map& map, std::string_view text, Default defaultValue) {
     // Size and first byte before a comparison: thousands of filesets map several texts each.
     for (const auto& entry : map)
-        if (entry.wire.size() == text.size() && entry.wire.front() == text.front() && entry.wire == text)
+        if (entry.wire.size() == text.size() && (text.empty() || entry.wire.front() == text.front()) &&
+            entry.wire == text)
             return entry.value;
     return defaultValue;
 }

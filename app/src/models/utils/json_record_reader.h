@@ -21,8 +21,9 @@
 //
 // The records of a controller state also read from simdjson's On-Demand API (OnDemandField, the
 // same reads), for the decoder that walks a whole state in one pass without a DOM of it. That walk
-// accepts exactly what a DOM parse accepts: each value is validated as it is read, and so is every
-// value it passes over (other keys, later duplicates). What it refuses it reports as a
+// accepts nothing a DOM parse refuses: each value is validated as it is read, and so is every
+// value it passes over (other keys, later duplicates); it may refuse more (values nested deeper
+// than it checks below a skipped point). What it refuses it reports as a
 // JsonDecodeException without the DOM reads' detail: the decoder then reads the frame again with the
 // DOM, which names the fault.
 #pragma once
