@@ -18,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -106,17 +107,32 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
     return factories;
 }
 
+// The scene graph's first window asks the platform whether OpenGL may run on a render thread; to
+// answer, the platform loads and starts the driver in a trial context (~30 ms with Mesa, most of it
+// the dynamic linking of the driver and its LLVM). The answer is kept, so asked on a thread of its
+// own while the QML loads, the window's creation no longer waits for it. Joined before any window
+// is made: nothing else touches the platform's OpenGL meanwhile.
+std::jthread setUpGraphicsDriver() {
+    if (QQuickWindow::sceneGraphBackend() == QLatin1String("software") ||
+        QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return {};
+    return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
+}
+
 // Loads and compiles the window's QML on the engine's loader thread, and registers the bundled font
-// on a thread of its own. Meanwhile the event loop runs on: the daemon link connects and the first
-// state is read and decoded while the QML loads, instead of waiting behind it.
+// and sets up the graphics driver on threads of their own. Meanwhile the event loop runs on: the
+// daemon link connects and the first state is read and decoded while the QML loads.
 QCoro::Task<std::unique_ptr<QQuickWindow>> loadKioskWindow(QQmlEngine& engine) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Velbrook/Kiosk/src/screens/KioskWindow.qml")),
                             QQmlComponent::Asynchronous);
     QString fontFamily;
     std::jthread fontRegistration([&fontFamily] { fontFamily = registerBundledFontFaces(); });
+    std::jthread graphicsSetUp = setUpGraphicsDriver();
     while (component.isLoading())
         co_await qCoro(&component, &QQmlComponent::statusChanged);
     fontRegistration.join(); // before the first text is made
+    if (graphicsSetUp.joinable())
+        graphicsSetUp.join(); // before the window's scene graph asks the same
     useBundledFontFamily(fontFamily);
     std::unique_ptr<QObject> object(component.create());
     if (!qobject_cast<QQuickWindow*>(object.get()))
@@ -192,11 +208,13 @@ QCoro::Task<> appMain(QStringList arguments, NativeChannel* hostChannel) {
         co_await runVerification(*app.api, silent);
         co_return;
     }
-    // The QML loads on the engine's thread while this one builds the daemon link (its TLS set-up
-    // alone takes a few milliseconds) and the link connects and reads the first state.
-    QCoro::Task<std::unique_ptr<QQuickWindow>> windowLoad = beginWindowLoad(app);
+    // The daemon link is built first: its TLS set-up loads libraries, which would otherwise wait for
+    // the graphics driver's dynamic linking (the loader lets one thread link at a time). Then the QML
+    // loads on the engine's thread while the link connects and reads the first state, which is then
+    // mostly decoded before the home screen starts.
     app.api = std::make_unique<OrbidServerApi>(*app.configurationService);
     app.api->init();
+    QCoro::Task<std::unique_ptr<QQuickWindow>> windowLoad = beginWindowLoad(app);
     co_await startWindow(app, std::move(windowLoad), hostChannel);
 }
 
