@@ -111,9 +111,12 @@ ServiceRegistry::Factories platformServiceFactories(NativeChannel* hostChannel) 
 // answer, the platform loads and starts the driver in a trial context (~30 ms with Mesa, most of it
 // the dynamic linking of the driver and its LLVM). The answer is kept, so asked on a thread of its
 // own while the QML loads, the window's creation no longer waits for it. Joined before any window
-// is made: nothing else touches the platform's OpenGL meanwhile.
+// is made: nothing else touches the platform's OpenGL meanwhile. Only on X11, where the trial
+// context draws into a GLX pixel buffer, which any thread may make (the render thread makes its
+// contexts the same way).
 std::jthread setUpGraphicsDriver() {
-    if (QQuickWindow::sceneGraphBackend() == QLatin1String("software") ||
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QQuickWindow::sceneGraphBackend() == QLatin1String("software") ||
         QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         return {};
     return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
