@@ -5,8 +5,9 @@
 //   VELBROOK_ORBID_PLIST=... kiosk-cold-start --start-ns "$(date +%s%N)" --filesets 10000
 //   kiosk-cold-start --start-ns "$(date +%s%N)" --bare
 //
-// Prints "first_frame_ms <ms>" and, for the kiosk, "catalogue_ms <ms>". The kiosk's window is asked
-// forward as soon as its root screen has started, as a second launch would ask it.
+// Prints "first_frame_ms <ms>" and, for the kiosk, "catalogue_ms <ms>" and "show_ms <ms>". The
+// kiosk's window is asked forward (show_ms) as soon as its root screen has started, as a second
+// launch would ask it: what comes before is the start-up's, what comes after the first frame's.
 
 #include "host_channel.h"
 #include "main_desktop.h"
@@ -134,7 +135,9 @@ int main(int argc, char* argv[]) {
             const QQuickItem* grid = findItem(window->contentItem(), QStringLiteral("filesetGrid"));
             return count && grid && grid->isVisible() && count->property("text").toString() == expectedCount;
         });
+        const qint64 askedNs = nowNs();
         channel.invokeAppMethod(QStringLiteral("showMainWindow"));
+        QTextStream(stdout) << "show_ms " << double(askedNs - start) / 1e6 << Qt::endl;
     });
     poll.start();
     return application.exec();
