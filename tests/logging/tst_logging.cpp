@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kiosk;
@@ -429,6 +431,44 @@ private slots:
         });
         QCOMPARE(run.signal, signal); // the crash still ends the process as a crash
         QVERIFY(readAll(logFilePath()).endsWith(QStringLiteral(" INFO Kiosk - before the crash\n")));
+    }
+
+    // Qt raises its own messages on its render and loader threads; they and our own records from
+    // other threads reach the file whole and in each thread's order, written on the loop's thread.
+    void recordsFromOtherThreadsReachTheFile() {
+        constexpr int kThreads = 4;
+        constexpr int kRecords = 300;
+        test::ScratchHome home;
+        const ChildRun run = runInChild([] {
+            setupLoggingToFile(10, true);
+            {
+                std::vector<std::jthread> threads;
+                for (int t = 0; t < kThreads; ++t)
+                    threads.emplace_back([t] {
+                        for (int n = 0; n < kRecords; ++n) {
+                            if (n % 2)
+                                qWarning("thread %d record %d", t, n);
+                            else
+                                logger().i(QStringLiteral("thread %1 record %2").arg(t).arg(n));
+                        }
+                    });
+            }
+            QCoreApplication::processEvents(); // the loop's turn that writes them
+            return 0;
+        });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        const QStringList lines = readAll(logFilePath()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), kThreads * kRecords);
+        const QRegularExpression shape(
+            QStringLiteral("^%1 (INFO Kiosk - |WARNING Kiosk - \\[Qt\\] )thread (\\d) record (\\d+)$").arg(kTimePattern));
+        std::array<int, kThreads> next{};
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch match = shape.match(line);
+            QVERIFY2(match.hasMatch(), qPrintable(line));
+            const auto thread = size_t(match.captured(3).toInt());
+            QCOMPARE(match.captured(4).toInt(), next[thread]++);
+        }
     }
 
     void idleFileIsClosed() {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -15,6 +16,7 @@
 #include <cxxabi.h>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +25,7 @@ namespace kiosk {
 
 namespace detail {
 // The default debug level 10 records information and above.
-int g_logThresholdWeight = static_cast<int>(LogLevel::Info);
+std::atomic<int> g_logThresholdWeight = static_cast<int>(LogLevel::Info);
 } // namespace detail
 
 namespace {
@@ -45,7 +47,14 @@ AppenderRegistry& registry() {
     return *instance;
 }
 
-void dispatch(LogRecord record) {
+// Appenders run on the application's thread only, like everything else with timers and files;
+// without an application (a bare tool) on whichever thread logs.
+bool onLogThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || app->thread() == QThread::currentThread();
+}
+
+void dispatchHere(LogRecord record) {
     AppenderRegistry& reg = registry();
     if (reg.appenders.empty())
         return;
@@ -62,6 +71,45 @@ void dispatch(LogRecord record) {
             appender->append(next);
     }
     reg.dispatching = false;
+}
+
+// Records logged on other threads (Qt's render and loader threads, worker threads) wait here
+// for the application's thread, in the order they were logged.
+struct HandedOverRecords {
+    std::mutex mutex;
+    std::vector<LogRecord> records;
+    bool drainQueued = false;
+};
+
+HandedOverRecords& handedOver() {
+    static auto* instance = new HandedOverRecords; // never destroyed, as the registry
+    return *instance;
+}
+
+void dispatchHandedOver() {
+    std::vector<LogRecord> records;
+    {
+        HandedOverRecords& queue = handedOver();
+        const std::lock_guard lock(queue.mutex);
+        records.swap(queue.records);
+        queue.drainQueued = false;
+    }
+    for (LogRecord& record : records)
+        dispatchHere(std::move(record));
+}
+
+void dispatch(LogRecord record) {
+    if (onLogThread()) {
+        dispatchHere(std::move(record));
+        return;
+    }
+    HandedOverRecords& queue = handedOver();
+    const std::lock_guard lock(queue.mutex);
+    queue.records.push_back(std::move(record));
+    if (!queue.drainQueued) {
+        queue.drainQueued = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &dispatchHandedOver, Qt::QueuedConnection);
+    }
 }
 
 QString demangledTypeName(const std::exception& error) {
@@ -110,7 +158,8 @@ QString formatTime(std::chrono::system_clock::time_point time) {
 
 // Qt's and QML's own messages (failed bindings, TLS warnings...) land in the same log.
 void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (registry().dispatching) {
+    const bool onAppendersThread = onLogThread();
+    if (onAppendersThread && registry().dispatching) {
         // Raised by an appender while it writes: logging it could feed itself forever.
         std::fprintf(stderr, "%s\n", qPrintable(message));
         return;
@@ -136,6 +185,12 @@ void routeQtMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     if (category != QLatin1StringView("default"))
         text += category + QStringLiteral(": ");
     text += message;
+    if (type == QtFatalMsg && !onAppendersThread) {
+        // Qt aborts right after this handler returns, before the application's thread could write
+        // the record; the crash handler still writes what the log holds.
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        return;
+    }
     logger().log(level, text);
     if (type == QtFatalMsg)
         flushLogs(); // Qt aborts right after this handler returns.
@@ -232,7 +287,7 @@ QString formatLogRecord(const LogRecord& record) {
 }
 
 LogLevel logThreshold() {
-    return static_cast<LogLevel>(detail::g_logThresholdWeight);
+    return static_cast<LogLevel>(detail::g_logThresholdWeight.load(std::memory_order_relaxed));
 }
 
 void setLogThreshold(LogLevel threshold) {
@@ -354,6 +409,9 @@ void setupLoggingToFile(qint64 debugLevel, bool silent) {
 }
 
 void flushLogs() {
+    if (!onLogThread())
+        return; // the application's thread flushes when it ends
+    dispatchHandedOver();
     for (const auto& appender : registry().appenders)
         appender->flush();
 }

@@ -2,6 +2,7 @@
 
 #include "utils/kiosk_exception.h"
 
+#include <atomic>
 #include <QString>
 #include <chrono>
 #include <concepts>
@@ -68,8 +69,9 @@ LogLevel logThreshold();
 void setLogThreshold(LogLevel threshold);
 
 namespace detail {
-// Read inline by LogWriter::isLoggable so a dropped record costs one comparison.
-extern int g_logThresholdWeight;
+// Read inline by LogWriter::isLoggable so a dropped record costs one comparison; atomic because
+// Qt's messages are logged from whichever thread raises them.
+extern std::atomic<int> g_logThresholdWeight;
 } // namespace detail
 
 // The logging front. Messages may be given as text or, where building the text
@@ -132,7 +134,7 @@ private:
 };
 
 inline bool LogWriter::isLoggable(LogLevel level) {
-    return static_cast<int>(level) >= detail::g_logThresholdWeight;
+    return static_cast<int>(level) >= detail::g_logThresholdWeight.load(std::memory_order_relaxed);
 }
 
 // The shared unprefixed logger, created on first use.
