@@ -1,9 +1,6 @@
 // The kiosk started as its host starts it and never shown, which is how it spends most of its
 // life: once the catalogue has loaded, nothing may wake the process periodically.
-#include "common/sim_process.h"
-#include "common/test_support.h"
-#include "host_channel.h"
-#include "main_desktop.h"
+#include "common/host_started_kiosk.h"
 
 #include <QApplication>
 #include <QHash>
@@ -61,15 +58,8 @@ private slots:
 };
 
 void TestHiddenKiosk::nothingWakesANeverShownKiosk() {
-    test::ScratchHome home;
-    test::SimProcess sim;
-    QVERIFY(sim.started());
-    QVERIFY(home.useDaemonAt(sim.kioskPort));
-
-    host::HostChannel channel;
-    const QByteArray program = QCoreApplication::arguments().constFirst().toUtf8();
-    const char* const arguments[] = {program.constData()};
-    channel.connectApp(kioskAppStart(1, arguments, channel.endpoint()));
+    test::HostStartedKiosk kiosk;
+    QVERIFY(kiosk.start());
 
     QQuickWindow* window = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((window = startedKioskWindow()) != nullptr, 20000);

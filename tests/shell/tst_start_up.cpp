@@ -1,9 +1,6 @@
 // The kiosk's start as its host runs it, in this process: the window loads while the event loop
 // runs on, so the host may call the app before the window is there.
-#include "common/sim_process.h"
-#include "common/test_support.h"
-#include "host_channel.h"
-#include "main_desktop.h"
+#include "common/host_started_kiosk.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -19,18 +16,11 @@ private slots:
 };
 
 void TestStartUp::aShowRequestBeforeTheWindowIsReadyIsCarriedOut() {
-    test::ScratchHome home;
-    test::SimProcess sim;
-    QVERIFY(sim.started());
-    QVERIFY(home.useDaemonAt(sim.kioskPort));
-
-    host::HostChannel channel;
-    const QByteArray program = QCoreApplication::arguments().constFirst().toUtf8();
-    const char* const arguments[] = {program.constData()};
-    channel.connectApp(kioskAppStart(1, arguments, channel.endpoint()));
+    test::HostStartedKiosk kiosk;
+    QVERIFY(kiosk.start());
     // A second launch asks while the window's QML still loads.
     QCOMPARE(startedKioskWindow(), nullptr);
-    channel.invokeAppMethod(QStringLiteral("showMainWindow"));
+    kiosk.channel.invokeAppMethod(QStringLiteral("showMainWindow"));
 
     QQuickWindow* window = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((window = startedKioskWindow()) != nullptr, 20000);
