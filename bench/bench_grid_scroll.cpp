@@ -23,6 +23,7 @@ constexpr int kFrames = 500;
 // Scrolls by one wheel step per iteration (back to the top at the end) and times each frame.
 void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) {
     std::vector<double> times;
+    std::vector<double> uiThread;
     qreal contentY = 0;
     for (auto _ : state) {
         contentY += kWheelStep;
@@ -35,8 +36,10 @@ void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) 
         }
         state.SetIterationTime(ms / 1e3);
         times.push_back(ms);
+        uiThread.push_back(frames.uiThreadMs());
     }
     reportFrameTimes(state, std::move(times));
+    reportUiThreadTimes(state, std::move(uiThread));
 }
 
 void BM_GridScroll(benchmark::State& state, Catalogue catalogue) {

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 #include <array>
+#include <vector>
 
 using namespace kiosk;
 using namespace kiosk::bench;
@@ -69,10 +70,13 @@ void BM_FrameOnly(benchmark::State& state, Catalogue catalogue) {
         state.SkipWithError(app.error());
         return;
     }
+    std::vector<double> uiThread;
     for (auto _ : state) {
         if (!setFrameTime(state, app.frame()))
             return;
+        uiThread.push_back(app.frames().uiThreadMs());
     }
+    reportUiThreadTimes(state, std::move(uiThread));
 }
 
 // Each case starts a window against its own simulator: fixed iteration counts keep it to one start.
