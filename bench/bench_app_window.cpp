@@ -99,4 +99,12 @@ void reportFrameTimes(benchmark::State& state, std::vector<double> frames) {
     state.counters["worst_to_median"] = frames.back() / frames[frames.size() / 2];
 }
 
+void reportUiThreadTimes(benchmark::State& state, std::vector<double> parts) {
+    if (parts.empty())
+        return;
+    std::ranges::sort(parts);
+    state.counters["ui_median_ms"] = parts[parts.size() / 2];
+    state.counters["ui_p95_ms"] = parts[parts.size() * 95 / 100];
+}
+
 } // namespace kiosk::bench

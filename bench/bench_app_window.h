@@ -86,5 +86,8 @@ private:
 // Frame times in milliseconds reported as counters: median_ms, p95_ms, worst_ms, and worst_to_median
 // (the worst frame over the median).
 void reportFrameTimes(benchmark::State& state, std::vector<double> frames);
+// The UI thread's part of the same frames (FrameTimer::uiThreadMs): ui_median_ms and ui_p95_ms, so
+// that a frame's time splits into the UI thread's and the renderer's.
+void reportUiThreadTimes(benchmark::State& state, std::vector<double> parts);
 
 } // namespace kiosk::bench

@@ -3,6 +3,11 @@
 //   BM_GridScroll/wide (10,000 filesets) vs BM_GridScrollBaseline   (p95_ms, budgets.txt)
 // Each iteration moves the grid by one wheel step and times it to the frame presented that shows it;
 // the counters give the median, the 95th percentile and the worst frame in milliseconds.
+// The pointer rests over the grid (the display's centre), as it does while the wheel scrolls: a step
+// that brings another card under it is followed by a frame of its own for the new hover (Qt hands
+// hover to what moved under the pointer at the next frame). That frame is let through, untimed,
+// before the next step, so that each step is timed for its own frame and not for its predecessor's
+// hover frame as well.
 #include "bench_app_window.h"
 
 #include <QQmlComponent>
@@ -23,6 +28,7 @@ constexpr int kFrames = 500;
 // Scrolls by one wheel step per iteration (back to the top at the end) and times each frame.
 void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) {
     std::vector<double> times;
+    std::vector<double> uiThread;
     qreal contentY = 0;
     for (auto _ : state) {
         contentY += kWheelStep;
@@ -35,8 +41,15 @@ void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) 
         }
         state.SetIterationTime(ms / 1e3);
         times.push_back(ms);
+        uiThread.push_back(frames.uiThreadMs());
+        // A frame synchronised after any the step asked for: the window is idle again.
+        if (frames.frameAfter() < 0) {
+            state.SkipWithError("the window drew no frame");
+            return;
+        }
     }
     reportFrameTimes(state, std::move(times));
+    reportUiThreadTimes(state, std::move(uiThread));
 }
 
 void BM_GridScroll(benchmark::State& state, Catalogue catalogue) {

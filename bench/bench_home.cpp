@@ -5,13 +5,17 @@
 //                              vs BM_FrameOnly/<size> (a frame of the same window, nothing changed)
 //   BM_HomeReload/<size>: the reload after a daemon report, on the UI thread up to the frame that
 //                         shows it being handed to the renderer, vs BM_DecodeControllerState/<size>
+//                         (counter reload_ms: the reload alone, without the frame)
 #include "api/desktop/orbid_server_api.h"
 #include "bench_app_window.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 
 #include <QCoro/QCoroTask>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 using namespace kiosk;
 using namespace kiosk::bench;
@@ -34,11 +38,21 @@ void BM_HomeReload(benchmark::State& state, Catalogue catalogue) {
         state.SkipWithError(app.error());
         return;
     }
+    std::vector<double> reloads;
     for (auto _ : state) {
-        const double presented = app.frame([&] { QCoro::waitFor(reloadHome(app.api(), app.home())); });
+        QElapsedTimer reload;
+        const double presented = app.frame([&] {
+            reload.start();
+            QCoro::waitFor(reloadHome(app.api(), app.home()));
+            reloads.push_back(double(reload.nsecsElapsed()) / 1e6);
+        });
         if (!setFrameTime(state, presented < 0 ? presented : app.frames().uiThreadMs()))
             return;
     }
+    // The reload itself, without the frame that shows it.
+    std::ranges::sort(reloads);
+    if (!reloads.empty())
+        state.counters["reload_ms"] = reloads[reloads.size() / 2];
     state.SetItemsProcessed(state.iterations() * optionsFor(catalogue).filesetCount);
 }
 
@@ -69,10 +83,13 @@ void BM_FrameOnly(benchmark::State& state, Catalogue catalogue) {
         state.SkipWithError(app.error());
         return;
     }
+    std::vector<double> uiThread;
     for (auto _ : state) {
         if (!setFrameTime(state, app.frame()))
             return;
+        uiThread.push_back(app.frames().uiThreadMs());
     }
+    reportUiThreadTimes(state, std::move(uiThread));
 }
 
 // Each case starts a window against its own simulator: fixed iteration counts keep it to one start.

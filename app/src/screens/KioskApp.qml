@@ -12,9 +12,13 @@ Item {
         window: root.Window.window
     }
 
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.screenBackground
+    // The background is the window's colour: the window is cleared to it anyway, where a rectangle
+    // over the whole window would be drawn again in every frame.
+    Binding {
+        target: root.Window.window
+        when: root.Window.window !== null
+        property: "color"
+        value: Theme.screenBackground
     }
 
     NavigatorHost {

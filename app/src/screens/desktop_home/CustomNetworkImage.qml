@@ -1,4 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Velbrook.Kiosk
 
 // A fileset's icon, size × size: its bytes' image address first, then a web address (faded in over
@@ -18,6 +20,10 @@ Item {
     width: size
     height: size
 
+    // Decoded at the pixels shown, so that the icons of the grid's cards share one texture atlas
+    // and draw in one batch (a mipmapped texture is never atlased: one texture and one draw each).
+    readonly property int pixels: Math.ceil(size * Screen.devicePixelRatio)
+
     // Decoded bytes: the image shown stays until its replacement has been decoded.
     Image {
         id: shown
@@ -25,40 +31,41 @@ Item {
         visible: icon.hasBytes
         asynchronous: true
         fillMode: Image.PreserveAspectFit
-        sourceSize.width: icon.size * 2
-        sourceSize.height: icon.size * 2
+        sourceSize { width: icon.pixels; height: icon.pixels }
         smooth: true
-        mipmap: true
     }
     Image {
         id: incoming
         visible: false
         asynchronous: true
-        sourceSize: shown.sourceSize
+        sourceSize { width: icon.pixels; height: icon.pixels }
         source: icon.hasBytes ? icon.imageSource : ""
         onStatusChanged: if (status === Image.Ready) shown.source = source
     }
 
-    // A web address, faded in over the placeholder.
-    Image {
+    // A web address, faded in over the placeholder; made only for one, as few icons have one.
+    Loader {
         anchors.fill: parent
-        visible: icon.hasWebUrl && web.opacity < 1
-        fillMode: Image.PreserveAspectFit
-        sourceSize.width: icon.size * 2
-        sourceSize.height: icon.size * 2
-        source: icon.hasWebUrl ? "qrc:/" + icon.placeholderAsset : ""
-    }
-    Image {
-        id: web
-        anchors.fill: parent
-        visible: icon.hasWebUrl
-        asynchronous: true
-        fillMode: Image.PreserveAspectFit
-        sourceSize.width: icon.size * 2
-        sourceSize.height: icon.size * 2
-        source: icon.hasWebUrl ? icon.imageUrl : ""
-        opacity: status === Image.Ready ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 300 } }
+        active: icon.hasWebUrl
+        sourceComponent: Item {
+            Image {
+                anchors.fill: parent
+                visible: web.opacity < 1
+                fillMode: Image.PreserveAspectFit
+                sourceSize { width: icon.pixels; height: icon.pixels }
+                source: "qrc:/" + icon.placeholderAsset
+            }
+            Image {
+                id: web
+                anchors.fill: parent
+                asynchronous: true
+                fillMode: Image.PreserveAspectFit
+                sourceSize { width: icon.pixels; height: icon.pixels }
+                source: icon.imageUrl
+                opacity: status === Image.Ready ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+            }
+        }
     }
 
     // The generic fileset drawing, in the muted text colour rather than black.

@@ -6,7 +6,7 @@ import Velbrook.Kiosk
 // One fileset of the grid: icon, title and category, badges, the actions control and the start of
 // the description. A click anywhere but on an action opens the details. For assistive technology
 // it is a list item named by its title; its texts and the actions control are its children.
-Rectangle {
+Item {
     id: item
 
     required property var filesetRevisionId
@@ -33,12 +33,6 @@ Rectangle {
     readonly property color secondaryColor: Theme.secondary
 
     objectName: "fileset-" + filesetRevisionId
-    radius: 8
-    border.width: 1
-    border.color: updateAvailable
-                  ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
-                  : Theme.tertiary
-    color: isHovered ? Theme.shimmerBase : "transparent"
     Accessible.role: Accessible.ListItem
     Accessible.name: title
     // From the role, not from the text item: a var role is already a script value, while each read of
@@ -47,6 +41,14 @@ Rectangle {
     readonly property var shownDescription: item.descriptionText ?? Texts.noDescription
     Accessible.description: shownDescription
     Accessible.onPressAction: tapped(filesetRevisionId)
+
+    // The hover tint, beneath the content.
+    Rectangle {
+        anchors.fill: parent
+        visible: item.isHovered
+        radius: 8
+        color: Theme.shimmerBase
+    }
 
     FocusRing {
         objectName: "filesetFocusRing"
@@ -206,5 +208,18 @@ Rectangle {
                 elide: Text.ElideRight
             }
         }
+    }
+
+    // The border is drawn after the content: a card's frame covers its whole card, and drawn first
+    // it would keep the card's texts, icons and buttons from being drawn together with those of the
+    // other cards (one draw for each kind across the grid instead of a set for every card).
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: "transparent"
+        border.width: 1
+        border.color: item.updateAvailable
+                      ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
+                      : Theme.tertiary
     }
 }

@@ -108,11 +108,11 @@ Item {
         onSplitActionChosen: index => actionsState.pressSplitAction(index)
     }
 
-    ProgressBar {
-        id: progressBar
-        // The daemon's progress of the running request, along the bottom edge of the button.
-        objectName: "actionProgressBar"
-        visible: root.showsButton && actionsState.progressPercent >= 0
+    // The daemon's progress of the running request, along the bottom edge of the button; made only
+    // while there is one, like the progress row.
+    Loader {
+        active: root.showsButton && actionsState.progressPercent >= 0
+        visible: active
         anchors.left: button.left
         anchors.right: button.right
         anchors.bottom: button.bottom
@@ -120,25 +120,29 @@ Item {
         anchors.rightMargin: Theme.raisedButtonRadius
         anchors.bottomMargin: 2
         height: 3
-        from: 0
-        to: 100
-        value: Math.max(0, actionsState.progressPercent)
-        Accessible.role: Accessible.ProgressBar
-        Accessible.name: actionsState.progressName
-        // Qt Quick 6.4 offers a progress bar no accessible value: the percentage is its description.
-        Accessible.description: actionsState.progressText
+        sourceComponent: ProgressBar {
+            id: progressBar
+            objectName: "actionProgressBar"
+            from: 0
+            to: 100
+            value: Math.max(0, actionsState.progressPercent)
+            Accessible.role: Accessible.ProgressBar
+            Accessible.name: actionsState.progressName
+            // Qt Quick 6.4 offers a progress bar no accessible value: the percentage is its description.
+            Accessible.description: actionsState.progressText
 
-        background: Rectangle {
-            radius: 1.5
-            color: Theme.secondary
-            opacity: 0.3
-        }
-        contentItem: Item {
-            Rectangle {
-                width: parent.width * progressBar.visualPosition
-                height: parent.height
+            background: Rectangle {
                 radius: 1.5
-                color: Theme.primary
+                color: Theme.secondary
+                opacity: 0.3
+            }
+            contentItem: Item {
+                Rectangle {
+                    width: parent.width * progressBar.visualPosition
+                    height: parent.height
+                    radius: 1.5
+                    color: Theme.primary
+                }
             }
         }
     }
