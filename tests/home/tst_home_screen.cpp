@@ -67,6 +67,7 @@ private slots:
     void narrowedGridKeepsNoItemOutsideItsRows();
     void scrollingKeepsNoObjectPerRowPassed();
     void demoCatalogue();
+    void webIconIsFadedInOverThePlaceholder();
 
 private:
     std::unique_ptr<ScratchHome> m_home;
@@ -129,6 +130,19 @@ void typeText(UiFixture& ui, const QString& text) {
 QString countText(UiFixture& ui) {
     QQuickItem* count = ui.find(QStringLiteral("itemsCount"));
     return count ? count->property("text").toString() : QString();
+}
+
+// The grid's shown card of the fileset with this title, if there is one.
+QQuickItem* cardTitled(UiFixture& ui, const QString& title) {
+    QQuickItem* grid = ui.find(QStringLiteral("filesetGrid"));
+    if (!grid)
+        return nullptr;
+    for (QQuickItem* child : grid->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (child->isVisible() && child->objectName().startsWith(QStringLiteral("fileset-")) &&
+            child->property("title").toString() == title)
+            return child;
+    }
+    return nullptr;
 }
 
 QStringList treeNames(DesktopHomeScreenState& state) {
@@ -1191,6 +1205,28 @@ void TestHomeScreen::demoCatalogue() {
     };
     QTRY_VERIFY(!iconsLoading());
     saveShot(home.ui, QStringLiteral("demo-1920"));
+}
+
+// An icon at a web address (the simulator's web interface) is faded in over the placeholder.
+void TestHomeScreen::webIconIsFadedInOverThePlaceholder() {
+    SimHomeUi home(qEnvironmentVariable("KIOSK_SOURCE_DIR") + QStringLiteral("/tools/orbid-sim/catalogues/demo.json"));
+    QVERIFY(home.ui.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("60"), 10000);
+    QQuickItem* card = nullptr;
+    QTRY_VERIFY((card = cardTitled(home.ui, QStringLiteral("Safari 17.5"))) != nullptr);
+    const auto shownImage = [card](const QString& sourceEnd) -> QQuickItem* {
+        for (QQuickItem* image : card->findChildren<QQuickItem*>()) {
+            if (image->isVisible() && image->property("status").toInt() == 1 /* Image.Ready */ &&
+                image->property("source").toUrl().toString().endsWith(sourceEnd))
+                return image;
+        }
+        return nullptr;
+    };
+    const QString placeholder = QStringLiteral("/app_icon.jpg");
+    const QString web = QStringLiteral("/safari-17-5.png");
+    QTRY_VERIFY(shownImage(placeholder) || shownImage(web));
+    QTRY_VERIFY(shownImage(web) && shownImage(web)->opacity() == 1.0);
+    QTRY_VERIFY(!shownImage(placeholder)); // the placeholder goes once the icon is in
 }
 
 QTEST_MAIN(TestHomeScreen)
