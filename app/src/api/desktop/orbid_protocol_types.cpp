@@ -21,7 +21,7 @@ template <typename E> std::optional<std::string_view> toWire(const std::optional
 // An enum's wire texts as record keys: thousands of filesets map several texts each, and one probe
 // of a perfect hash costs less than a scan of the map.
 template <typename E> struct WireKeys {
-    static consteval std::array<std::string_view, EnumInfo<E>::entries.size()> texts() {
+    static constexpr std::array<std::string_view, EnumInfo<E>::entries.size()> texts() {
         std::array<std::string_view, EnumInfo<E>::entries.size()> texts;
         for (size_t index = 0; index < texts.size(); ++index)
             texts[index] = EnumInfo<E>::entries[index].wire;
