@@ -18,7 +18,6 @@ private slots:
     void unchangedFilesetsAreReused();
     void changedPlacesAreNamed_data();
     void changedPlacesAreNamed();
-    void payloadsOfOlderWalksAreLetGo();
 };
 
 namespace {
@@ -145,15 +144,6 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + " x " + b + "]}}");
     QTest::newRow("security")
         << QByteArray(R"({"msgType":"security","security":{"certificate":"c","privateKey":"k"}})");
-    // Texts with escapes are copied out of the payload into shared chunks, long ones into a block of
-    // their own; a fileset's texts all go to one place.
-    QList<QByteArray> described;
-    for (int id = 1; id <= 60; ++id) {
-        const QByteArray text = QByteArray(id * 97 % 3000, char('a' + id % 26)) + (id % 2 ? "\\" : "");
-        described.append(fileset(id).replace(R"("categoryId":2)",
-                                             R"("categoryId":2,"publisher":"P","description":")" + text + '"'));
-    }
-    QTest::newRow("texts of many filesets, some with escapes") << state(described);
 }
 
 void TestMessageDecoder::readsAsTheOrdinaryDecode() {
@@ -279,26 +269,4 @@ void TestMessageDecoder::changedPlacesAreNamed() {
 }
 
 QTEST_GUILESS_MAIN(TestMessageDecoder)
-// The texts of filesets a walk decodes stay in its payload, which their records share; a record
-// kept through the next walks has its texts moved out, so a payload is let go two walks later.
-void TestMessageDecoder::payloadsOfOlderWalksAreLetGo() {
-    OrbidMessageDecoder decoder;
-    // The first and the last fileset change each time: the walk reads the whole state.
-    const auto next = [](const char* status) {
-        return padded(state({fileset(1, status), fileset(2), fileset(3, status)}));
-    };
-    QByteArray first = next("NOT_INSTALLED");
-    std::optional<MsgWrapper> decoded = decoder.decode(first);
-    decoded = decoder.decode(next("DOWNLOADING"));
-    QCOMPARE(decoder.reusedFilesets(), qsizetype(1));
-    QVERIFY(!first.isDetached()); // the kept fileset's texts lie in it
-
-    decoded = decoder.decode(next("INSTALLING"));
-    QCOMPARE(decoder.reusedFilesets(), qsizetype(1));
-    QVERIFY(first.isDetached());
-    first.fill('x'); // nothing reads it any more
-    QCOMPARE(decoded->controllerState->fileset.at(1).kioskInfo.title(), QStringLiteral("App 2"));
-    QVERIFY(*decoded == *ordinaryDecode(next("INSTALLING")).message);
-}
-
 #include "tst_message_decoder.moc"

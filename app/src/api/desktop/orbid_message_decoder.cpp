@@ -190,7 +190,6 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
     m_nextJson.clear();
     m_reused = 0;
     m_changes.emplace();
-    m_payload = &payload;
     m_payloadEnd = payload.constData() + payload.size();
     simdjson::ondemand::object root;
     if (m_onDemand
@@ -219,8 +218,6 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
         return std::nullopt;
     message->controllerState = std::move(state);
 
-    // The records now hold texts of this payload and the last walk's, none of the one before.
-    m_olderTextPayload = std::exchange(m_textPayload, payload);
     keep(*message, payload);
     return message;
 }
@@ -365,9 +362,8 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
     records.reserve(m_keptRecords.size());
     m_nextJson.reserve(m_keptJson.size());
     size_t inPlace = 0; // the kept fileset compared first
-    // The texts of the filesets decoded here stay in the payload or share chunks; none is written
-    // once the walk is over.
-    TextArena texts(*m_payload);
+    // The texts of the filesets decoded here share chunks; none is written once the walk is over.
+    TextArena texts;
     for (auto element : array) {
         simdjson::ondemand::value value;
         simdjson::ondemand::object object;
@@ -389,7 +385,6 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
             if (inPlace != position)
                 m_changes->positions.append(qsizetype(position));
             records.append(m_keptRecords.at(qsizetype(inPlace)));
-            moveOutOfOlderPayload(records.last(), texts);
             // Kept as this payload's bytes: the last payload goes once this state is decoded.
             m_nextJson.push_back({json, m_keptJson[inPlace++].sampleHash});
             continue;
@@ -413,7 +408,6 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         if (const qsizetype kept = changedInPlace ? -1 : findKept(json); kept >= 0) {
             ++m_reused;
             records.last() = m_keptRecords.at(kept);
-            moveOutOfOlderPayload(records.last(), texts);
             inPlace = size_t(kept) + 1;
             if (size_t(kept) != position)
                 m_changes->positions.append(qsizetype(position));
@@ -423,11 +417,6 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         }
     }
     return true;
-}
-
-void OrbidMessageDecoder::moveOutOfOlderPayload(KioskFileset& fileset, TextArena& texts) const {
-    if (!m_olderTextPayload.isNull() && fileset.kioskInfo.textsIn(m_olderTextPayload))
-        fileset.kioskInfo.moveTextsTo(texts);
 }
 
 qsizetype OrbidMessageDecoder::findKept(const FilesetJson& json) {

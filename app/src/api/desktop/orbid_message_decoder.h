@@ -17,10 +17,8 @@
 // state's filesets, at most half the payload, only those are read (the rest of the message is the
 // last one's), and the walk of the whole state is left out.
 //
-// The payload must be readable simdjson::SIMDJSON_PADDING bytes past its end, and its bytes must not
-// change. The decoder shares it until the next state has been decoded: the kept filesets' raw JSON
-// lies in it. The filesets a walk decodes share it too, for their texts, until two more walks have
-// been made (see TextArena).
+// The payload must be readable simdjson::SIMDJSON_PADDING bytes past its end. The decoder shares it
+// until the next state has been decoded: the kept filesets' raw JSON lies in it.
 
 #include "api/desktop/orbid_protocol.h"
 
@@ -72,9 +70,6 @@ private:
     void keep(MsgWrapper& message, const QByteArray& payload);
     std::optional<ControllerState> decodeState(simdjson::ondemand::object state);
     bool decodeFilesets(simdjson::ondemand::array filesets, QList<KioskFileset>& records);
-    // A kept fileset's texts that lie in the payload of the walk before the last one go to the
-    // walk's arena: so no payload outlives the next two walks.
-    void moveOutOfOlderPayload(KioskFileset& fileset, TextArena& texts) const;
     // The kept fileset whose raw JSON is json's, or -1.
     qsizetype findKept(const FilesetJson& json);
     // The ordinary decode of a JSON object's text; none when it is not one or not the record.
@@ -83,11 +78,7 @@ private:
     simdjson::ondemand::parser m_onDemand;
     simdjson::ondemand::document m_document;
     simdjson::dom::parser m_dom;
-    const QByteArray* m_payload = nullptr; // of the walk under way
     const char* m_payloadEnd = nullptr;
-    // The payloads of the last two walks, in which the texts of the filesets they decoded lie.
-    QByteArray m_textPayload;
-    QByteArray m_olderTextPayload;
 
     // The filesets of the last state and their raw JSON (in m_keptPayload), in the state's order.
     QByteArray m_keptPayload;

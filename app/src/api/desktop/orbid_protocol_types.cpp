@@ -2,7 +2,6 @@
 
 #include "models/utils/json_record_reader.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -106,27 +105,25 @@ void KioskFilesetDependency::toJson(JsonOutput& out) const {
 
 // ---- Text blocks ----
 
-void TextBlockBuilder::add(TextSpan& span, std::optional<std::string_view> text) {
-    if (!text) {
-        span = {};
-        return;
-    }
-    span = {0, qint32(text->size())};
+TextSpan TextBlockBuilder::add(std::optional<std::string_view> text) {
+    if (!text)
+        return {};
+    const TextSpan span{qint32(m_totalSize), qint32(text->size())};
     // An empty text needs no bytes, and its view may have no data at all (a key that is absent):
     // copying from it would be a copy from a null pointer.
     if (text->empty())
-        return;
+        return span;
     Q_ASSERT(m_count < maxTexts);
-    m_texts[size_t(m_count++)] = {*text, &span};
+    m_texts[size_t(m_count++)] = *text;
     m_totalSize += qsizetype(text->size());
+    return span;
 }
 
-QByteArray TextArena::reserve(qsizetype size, char*& at, qsizetype& base) {
+TextBlock TextArena::reserve(qsizetype size, char*& at) {
     if (size > kChunkSize / 4) {
         QByteArray own(size, Qt::Uninitialized);
         at = own.data();
-        base = 0;
-        return own;
+        return {std::move(own), 0};
     }
     if (m_chunk.isNull() || m_used + size > kChunkSize) {
         m_chunk = QByteArray(kChunkSize, Qt::Uninitialized);
@@ -135,35 +132,26 @@ QByteArray TextArena::reserve(qsizetype size, char*& at, qsizetype& base) {
     }
     // The chunk is shared with the records before: only its bytes past theirs are written.
     at = m_bytes + m_used;
-    base = m_used;
+    const TextBlock block{m_chunk, qint32(m_used)};
     m_used += size;
-    return m_chunk;
+    return block;
 }
 
-QByteArray TextBlockBuilder::build(TextArena* arena) const {
+TextBlock TextBlockBuilder::build(TextArena* arena) const {
     if (m_totalSize == 0)
-        return QByteArray();
-    if (arena && std::all_of(m_texts.begin(), m_texts.begin() + m_count,
-                             [&](const auto& text) { return arena->inPayload(text.first); })) {
-        for (int index = 0; index < m_count; ++index)
-            m_texts[size_t(index)].second->offset = qint32(m_texts[size_t(index)].first.data() - arena->payload().constData());
-        return arena->payload();
-    }
+        return {};
     char* at = nullptr;
-    qsizetype base = 0;
-    QByteArray block;
+    TextBlock block;
     if (arena) {
-        block = arena->reserve(m_totalSize, at, base);
+        block = arena->reserve(m_totalSize, at);
     } else {
-        block = QByteArray(m_totalSize, Qt::Uninitialized);
-        at = block.data();
+        block.block = QByteArray(m_totalSize, Qt::Uninitialized);
+        at = block.block.data();
     }
     for (int index = 0; index < m_count; ++index) {
-        const auto& [text, span] = m_texts[size_t(index)];
+        const std::string_view text = m_texts[size_t(index)];
         std::memcpy(at, text.data(), text.size());
-        span->offset = qint32(base);
         at += text.size();
-        base += qsizetype(text.size());
     }
     return block;
 }
@@ -184,8 +172,7 @@ template <typename Object> KioskInfoSize KioskInfoSize::fromJson(Object object) 
     TextBlockBuilder texts;
     TextSpan displayValue;
     KioskInfoSize size = fromJson(object, texts, displayValue);
-    QByteArray block = texts.build();
-    size.m_texts = RecordTexts<1>(std::move(block), {displayValue});
+    size.m_texts = RecordTexts<1>(texts.build(), {displayValue});
     return size;
 }
 
@@ -211,7 +198,7 @@ KioskInfoSize KioskInfoSize::fromJson(Object object, TextBlockBuilder& texts, Te
         case keys["displayValue"]: displayText = field.textView(); break;
         }
     });
-    texts.add(displayValue, displayText);
+    displayValue = texts.add(displayText);
     return size;
 }
 
@@ -236,38 +223,24 @@ template <typename Object> KioskInfo KioskInfo::fromJson(Object object, TextAren
     JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) {
         switch (key) {
         case keys["categoryId"]: info.categoryId = field.integer(); break;
-        case keys["title"]: texts.add(spans[kTitle], field.textView()); break;
+        case keys["title"]: spans[kTitle] = texts.add(field.textView()); break;
         case keys["iconData"]: info.iconData = field.bytes(); break;
-        case keys["description"]: texts.add(spans[kDescription], field.textView()); break;
+        case keys["description"]: spans[kDescription] = texts.add(field.textView()); break;
         case keys["rating"]: info.rating = field.number(); break;
-        case keys["itunesStoreUrl"]: texts.add(spans[kItunesStoreUrl], field.textView()); break;
+        case keys["itunesStoreUrl"]: spans[kItunesStoreUrl] = texts.add(field.textView()); break;
         case keys["filesetType"]: info.filesetType = filesetTypeFromString(field.textView()); break;
         case keys["mdmIconId"]: info.mdmIconId = field.integer(); break;
-        case keys["publisher"]: texts.add(spans[kPublisher], field.textView()); break;
-        case keys["releaseDate"]: texts.add(spans[kReleaseDate], field.textView()); break;
-        case keys["version"]: texts.add(spans[kVersion], field.textView()); break;
+        case keys["publisher"]: spans[kPublisher] = texts.add(field.textView()); break;
+        case keys["releaseDate"]: spans[kReleaseDate] = texts.add(field.textView()); break;
+        case keys["version"]: spans[kVersion] = texts.add(field.textView()); break;
         case keys["size"]: info.size = KioskInfoSize::fromJson(field.object(), texts, sizeText); break;
         }
     });
-    QByteArray block = texts.build(arena);
+    TextBlock block = texts.build(arena);
     if (info.size)
         info.size->m_texts = RecordTexts<1>(block, {sizeText});
     info.m_texts = RecordTexts<kTextCount>(std::move(block), spans);
     return info;
-}
-
-void KioskInfo::moveTextsTo(TextArena& arena) {
-    TextBlockBuilder texts;
-    std::array<TextSpan, kTextCount> spans;
-    TextSpan sizeText;
-    for (int slot = 0; slot < kTextCount; ++slot)
-        texts.add(spans[size_t(slot)], m_texts.view(slot));
-    if (size)
-        texts.add(sizeText, size->m_texts.view(0));
-    QByteArray block = texts.build(&arena);
-    if (size)
-        size->m_texts = RecordTexts<1>(block, {sizeText});
-    m_texts = RecordTexts<kTextCount>(std::move(block), spans);
 }
 
 void KioskInfo::toJson(JsonOutput& out) const {

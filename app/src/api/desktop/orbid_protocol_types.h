@@ -27,7 +27,6 @@
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
-#include <utility>
 
 namespace kiosk {
 
@@ -261,46 +260,43 @@ struct TextSpan {
     bool operator==(const TextSpan&) const = default;
 };
 
-// Where the texts of many records go: a walk of a whole state decodes thousands of filesets, and an
-// allocation (and later a free) for each one's few hundred bytes costs more than reading them.
-// Texts that lie in the payload as they read (no escapes) stay there: the records share the payload.
-// Others share chunks. A chunk or payload lives as long as any record whose texts lie in it, so the
-// decoder moves the texts of records it keeps from one state to the next out of older payloads.
+// The place of one record's texts: a block and where in it they start.
+struct TextBlock {
+    QByteArray block;
+    qint32 base = 0;
+};
+
+// Hands out room for the texts of many records from shared chunks: a walk of a whole state decodes
+// thousands of filesets, and an allocation (and later a free) for each one's few hundred bytes costs
+// more than reading them. A chunk lives as long as any record whose texts lie in it, so a kept
+// record holds at most one chunk (kChunkSize bytes) beyond its own texts.
 class TextArena {
 public:
     static constexpr qsizetype kChunkSize = 8 * 1024;
 
-    TextArena() = default;
-    explicit TextArena(const QByteArray& payload) : m_payload(payload) {}
-
-    bool inPayload(std::string_view text) const {
-        return text.data() >= m_payload.constData() && text.data() + text.size() <= m_payload.constEnd();
-    }
-    const QByteArray& payload() const { return m_payload; }
-    // Room for size bytes in a chunk, to be written at `at`, `base` bytes into the block returned:
-    // the texts of a record that needs more than a quarter chunk get a block of their own.
-    QByteArray reserve(qsizetype size, char*& at, qsizetype& base);
+    // Room for size bytes, to be written at `at`: the texts of a record that needs more than a
+    // quarter chunk get a block of their own.
+    TextBlock reserve(qsizetype size, char*& at);
 
 private:
-    QByteArray m_payload;
     QByteArray m_chunk;
     // The chunk's bytes, taken while it was not shared yet: writing through the handle would copy it.
     char* m_bytes = nullptr;
     qsizetype m_used = 0;
 };
 
-// Collects the UTF-8 texts of a record (and of records nested in it) into one block: a new
-// allocation, or the arena's payload or one of its chunks. Each text's span is set by build().
+// Collects the UTF-8 texts of a record (and of records nested in it) and copies them into one
+// block: a new allocation, or room in an arena.
 class TextBlockBuilder {
 public:
     static constexpr int maxTexts = 8;
 
-    // text must stay valid, and span in place, until build().
-    void add(TextSpan& span, std::optional<std::string_view> text);
-    QByteArray build(TextArena* arena = nullptr) const;
+    // text must stay valid until build().
+    TextSpan add(std::optional<std::string_view> text);
+    TextBlock build(TextArena* arena = nullptr) const;
 
 private:
-    std::array<std::pair<std::string_view, TextSpan*>, maxTexts> m_texts;
+    std::array<std::string_view, maxTexts> m_texts;
     int m_count = 0;
     qsizetype m_totalSize = 0;
 };
@@ -309,10 +305,12 @@ private:
 template <int N> class RecordTexts {
 public:
     RecordTexts() = default;
-    RecordTexts(QByteArray block, const std::array<TextSpan, N>& spans)
-        : m_block(std::move(block)), m_spans(spans) {}
-
-    bool isIn(const QByteArray& block) const { return m_block.constData() == block.constData(); }
+    // spans are relative to block.base.
+    RecordTexts(TextBlock block, const std::array<TextSpan, N>& spans)
+        : m_block(std::move(block.block)), m_spans(spans) {
+        for (TextSpan& span : m_spans)
+            span.offset += block.base;
+    }
 
     std::optional<std::string_view> view(int slot) const {
         const TextSpan span = m_spans[size_t(slot)];
@@ -332,10 +330,10 @@ public:
         TextBlockBuilder builder;
         std::array<TextSpan, N> spans;
         for (int index = 0; index < N; ++index)
-            builder.add(spans[size_t(index)],
-                        index != slot ? view(index)
-                        : text        ? std::optional(std::string_view(utf8.constData(), size_t(utf8.size())))
-                                      : std::nullopt);
+            spans[size_t(index)] =
+                builder.add(index != slot ? view(index)
+                            : text        ? std::optional(std::string_view(utf8.constData(), size_t(utf8.size())))
+                                          : std::nullopt);
         *this = RecordTexts(builder.build(), spans);
     }
 
@@ -400,14 +398,10 @@ struct KioskInfo {
     void setReleaseDate(const std::optional<QString>& text) { m_texts.set(kReleaseDate, text); }
     void setVersion(const std::optional<QString>& text) { m_texts.set(kVersion, text); }
 
-    // With an arena, the texts go where it puts them.
+    // With an arena, the texts go into its chunks.
     template <typename Object> static KioskInfo fromJson(Object object, TextArena* arena = nullptr);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskInfo&) const = default;
-
-    // Whether the texts lie in block; copies them into the arena's chunks.
-    bool textsIn(const QByteArray& block) const { return m_texts.isIn(block); }
-    void moveTextsTo(TextArena& arena);
 
 private:
     enum TextSlot { kTitle, kDescription, kItunesStoreUrl, kPublisher, kReleaseDate, kVersion, kTextCount };
