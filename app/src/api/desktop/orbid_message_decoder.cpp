@@ -391,7 +391,7 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         }
         // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
         try {
-            records.append(KioskFileset::fromJson(object, &texts));
+            KioskFileset::readJson(object, records.emplaceBack(), &texts);
         } catch (const JsonDecodeException&) {
             return false;
         }

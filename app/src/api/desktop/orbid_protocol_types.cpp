@@ -293,9 +293,14 @@ constexpr int kKioskInfoKey = kFilesetKeys["kioskInfo"];
 } // namespace
 
 template <typename Object> KioskFileset KioskFileset::fromJson(Object object, TextArena* arena) {
+    KioskFileset fileset;
+    readJson(object, fileset, arena);
+    return fileset;
+}
+
+template <typename Object> void KioskFileset::readJson(Object object, KioskFileset& fileset, TextArena* arena) {
     // Fields left out keep the defaults of the record, which are what their absence means; for the
     // mapped texts that is what an unknown text maps to.
-    KioskFileset fileset;
     JsonFieldReader in("KioskFileset", kFilesetKeys);
     in.readFields(object, [&](int key, const auto& field) {
         switch (key) {
@@ -329,7 +334,6 @@ template <typename Object> KioskFileset KioskFileset::fromJson(Object object, Te
         }
     });
     in.require(kKioskInfoKey, "object");
-    return fileset;
 }
 
 // The DOM reads every record; the decoder of a whole state reads the filesets On-Demand.
@@ -340,6 +344,7 @@ template KioskInfo KioskInfo::fromJson(simdjson::dom::object, TextArena*);
 template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object, TextArena*);
 template KioskFileset KioskFileset::fromJson(simdjson::dom::object, TextArena*);
 template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object, TextArena*);
+template void KioskFileset::readJson(simdjson::ondemand::object, KioskFileset&, TextArena*);
 
 void KioskFileset::toJson(JsonOutput& out) const {
     out.startObject();

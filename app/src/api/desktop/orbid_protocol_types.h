@@ -434,6 +434,8 @@ struct KioskFileset {
     std::optional<qint64> distance;
 
     template <typename Object> static KioskFileset fromJson(Object object, TextArena* arena = nullptr);
+    // The same into a default record in place: a walk of a whole state fills its list's elements.
+    template <typename Object> static void readJson(Object object, KioskFileset& fileset, TextArena* arena);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskFileset&) const = default;
 };
