@@ -212,10 +212,15 @@ void KioskInfoSize::toJson(JsonOutput& out) const {
 // ---- KioskInfo ----
 
 template <typename Object> KioskInfo KioskInfo::fromJson(Object object, TextArena* arena) {
+    KioskInfo info;
+    readJson(object, info, arena);
+    return info;
+}
+
+template <typename Object> void KioskInfo::readJson(Object object, KioskInfo& info, TextArena* arena) {
     static constexpr JsonRecordKeys keys{"categoryId", "title",          "iconData",    "description",
                                          "rating",     "itunesStoreUrl", "filesetType", "mdmIconId",
                                          "publisher",  "releaseDate",    "version",     "size"};
-    KioskInfo info;
     // The texts, the size's too, go into one block, built once all are read.
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
@@ -240,7 +245,6 @@ template <typename Object> KioskInfo KioskInfo::fromJson(Object object, TextAren
     if (info.size)
         info.size->m_texts = RecordTexts<1>(block, {sizeText});
     info.m_texts = RecordTexts<kTextCount>(std::move(block), spans);
-    return info;
 }
 
 void KioskInfo::toJson(JsonOutput& out) const {
@@ -314,7 +318,7 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
         case kFilesetKeys["package"]: fileset.package = field.flag(); break;
         case kFilesetKeys["update"]: fileset.update = field.flag(); break;
         case kFilesetKeys["isVpp"]: fileset.isVpp = field.flag(); break;
-        case kFilesetKeys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object(), arena); break;
+        case kFilesetKeys["kioskInfo"]: KioskInfo::readJson(field.object(), fileset.kioskInfo, arena); break;
         case kFilesetKeys["errorMessage"]: fileset.errorMessage = field.text(); break;
         case kFilesetKeys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
         case kFilesetKeys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;

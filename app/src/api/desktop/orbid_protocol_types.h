@@ -400,6 +400,8 @@ struct KioskInfo {
 
     // With an arena, the texts go into its chunks.
     template <typename Object> static KioskInfo fromJson(Object object, TextArena* arena = nullptr);
+    // The same into a default record in place.
+    template <typename Object> static void readJson(Object object, KioskInfo& info, TextArena* arena);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskInfo&) const = default;
 
