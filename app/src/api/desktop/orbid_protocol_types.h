@@ -10,10 +10,10 @@
 // and compare by value. toJson writes every key of the record in wire order, absent values as null.
 //
 // The presentation texts of a fileset (KioskInfo and its size) are kept as UTF-8 instead: the daemon
-// resends the whole state, thousands of filesets, on every change, and it is decoded on the UI loop.
-// A QString per text would cost an allocation and a UTF-16 conversion each, mostly for texts never
-// shown; so each fileset's texts are copied into one shared UTF-8 block, and the accessors make a
-// QString only when asked:
+// resends the whole state, thousands of filesets, on every change. A QString per text would cost an
+// allocation and a UTF-16 conversion each, mostly for texts never shown; so each fileset's texts are
+// copied into one shared UTF-8 block (for a state's walk, a share of a chunk: see TextArena), and the
+// accessors make a QString only when asked:
 //   std::optional<QString> title = fileset.kioskInfo.title();
 //   fileset.kioskInfo.setTitle(QStringLiteral("Writer"));   // for records built in code
 #pragma once
