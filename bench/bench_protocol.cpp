@@ -74,9 +74,10 @@ void BM_DecodeControllerState(benchmark::State& state, Catalogue catalogue) {
     const QByteArray* texts[2] = {&controllerStateMessage(catalogue),
                                   &changedStateMessage(catalogue, StatusChange::every)};
     OrbidMessageDecoder decoder;
-    // The session keeps the last state until the next one is decoded and then frees it, so freeing
-    // a whole state belongs to the cost of each new one; like the session, the loop frees the
-    // previous state only once its successor exists.
+    // The session keeps the last state until the next one is in place and then lets it go, on a pool
+    // thread once it has 1,000 filesets. Freeing a whole state belongs to the cost of each new one:
+    // the loop frees the previous state once its successor exists, in line (a release on a pool
+    // thread, sharing the allocator with the next decode, measured no cheaper for the decode).
     std::optional<MsgWrapper> current;
     qint64 decodes = 0;
     for (auto _ : state) {

@@ -144,6 +144,14 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[)" + a + " x " + b + "]}}");
     QTest::newRow("security")
         << QByteArray(R"({"msgType":"security","security":{"certificate":"c","privateKey":"k"}})");
+    // The texts of the filesets a walk decodes share chunks, long ones get a block of their own.
+    QList<QByteArray> described;
+    for (int id = 1; id <= 60; ++id) {
+        const QByteArray text = QByteArray(id * 97 % 3000, char('a' + id % 26)) + (id % 2 ? R"(\u00e9\\)" : "");
+        described.append(fileset(id).replace(R"("categoryId":2)",
+                                             R"("categoryId":2,"publisher":"P","description":")" + text + '"'));
+    }
+    QTest::newRow("texts of many filesets") << state(described);
 }
 
 void TestMessageDecoder::readsAsTheOrdinaryDecode() {

@@ -362,6 +362,8 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
     records.reserve(m_keptRecords.size());
     m_nextJson.reserve(m_keptJson.size());
     size_t inPlace = 0; // the kept fileset compared first
+    // The texts of the filesets decoded here share chunks; none is written once the walk is over.
+    TextArena texts;
     for (auto element : array) {
         simdjson::ondemand::value value;
         simdjson::ondemand::object object;
@@ -389,7 +391,7 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
         }
         // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
         try {
-            records.append(KioskFileset::fromJson(object));
+            KioskFileset::readJson(object, records.emplaceBack(), &texts);
         } catch (const JsonDecodeException&) {
             return false;
         }

@@ -17,31 +17,47 @@ template <typename E> std::optional<std::string_view> toWire(const std::optional
     return value ? toWire(*value) : std::nullopt;
 }
 
+// An enum's wire texts as record keys: thousands of filesets map several texts each, and one probe
+// of a perfect hash costs less than a scan of the map.
+template <typename E> struct WireKeys {
+    static constexpr std::array<std::string_view, EnumInfo<E>::entries.size()> texts() {
+        std::array<std::string_view, EnumInfo<E>::entries.size()> texts;
+        for (size_t index = 0; index < texts.size(); ++index)
+            texts[index] = EnumInfo<E>::entries[index].wire;
+        return texts;
+    }
+    static constexpr JsonRecordKeys keys{texts()};
+};
+
+template <typename E, typename Default> Default fromWire(std::string_view text, Default defaultValue) {
+    const int index = WireKeys<E>::keys.indexOf(text);
+    return index >= 0 ? Default(EnumInfo<E>::entries[size_t(index)].value) : defaultValue;
+}
+
 } // namespace
 
 KioskFilesetStatus filesetStatusFromString(std::string_view text) {
-    return mapGetOrDefault(EnumInfo<KioskFilesetStatus>::entries, text, KioskFilesetStatus::invalid);
+    return fromWire<KioskFilesetStatus>(text, KioskFilesetStatus::invalid);
 }
 std::optional<std::string_view> filesetStatusToString(KioskFilesetStatus value) {
     return toWire(value);
 }
 
 std::optional<KioskFilesetInstallability> filesetInstallabilityFromString(std::string_view text) {
-    return mapGetOrDefault(EnumInfo<KioskFilesetInstallability>::entries, text,
-                           std::optional<KioskFilesetInstallability>());
+    return fromWire<KioskFilesetInstallability>(text, std::optional<KioskFilesetInstallability>());
 }
 std::optional<std::string_view> filesetInstallabilityToString(KioskFilesetInstallability value) {
     return toWire(value);
 }
 
 std::optional<KioskFilesetRebootMode> rebootModeFromString(std::string_view text) {
-    return mapGetOrDefault(EnumInfo<KioskFilesetRebootMode>::entries, text,
-                           std::optional<KioskFilesetRebootMode>());
+    return fromWire<KioskFilesetRebootMode>(text, std::optional<KioskFilesetRebootMode>());
 }
 std::optional<std::string_view> rebootModeToString(KioskFilesetRebootMode value) {
     return toWire(value);
 }
 
+// Two of these texts share length and sampled bytes (TypeAppStoreMacApp, TypeAppStoreiOSApp): a scan.
 KioskInfoFilesetType filesetTypeFromString(std::string_view text) {
     return mapGetOrDefault(EnumInfo<KioskInfoFilesetType>::entries, text,
                            KioskInfoFilesetType::normalFileset);
@@ -51,15 +67,14 @@ std::optional<std::string_view> filesetTypeToString(KioskInfoFilesetType value) 
 }
 
 LicenseAssignmentType licenseAssignmentFromString(std::string_view text) {
-    return mapGetOrDefault(EnumInfo<LicenseAssignmentType>::entries, text,
-                           LicenseAssignmentType::assignLicenseToUser);
+    return fromWire<LicenseAssignmentType>(text, LicenseAssignmentType::assignLicenseToUser);
 }
 std::optional<std::string_view> licenseAssignmentToString(LicenseAssignmentType value) {
     return toWire(value);
 }
 
 std::optional<TrackingState> trackingStateFromString(std::string_view text) {
-    return mapGetOrDefault(EnumInfo<TrackingState>::entries, text, std::optional<TrackingState>());
+    return fromWire<TrackingState>(text, std::optional<TrackingState>());
 }
 std::optional<std::string_view> trackingStateToString(TrackingState value) {
     return toWire(value);
@@ -104,11 +119,35 @@ TextSpan TextBlockBuilder::add(std::optional<std::string_view> text) {
     return span;
 }
 
-QByteArray TextBlockBuilder::build() const {
+TextBlock TextArena::reserve(qsizetype size, char*& at) {
+    if (size > kChunkSize / 4) {
+        QByteArray own(size, Qt::Uninitialized);
+        at = own.data();
+        return {std::move(own), 0};
+    }
+    if (m_chunk.isNull() || m_used + size > kChunkSize) {
+        m_chunk = QByteArray(kChunkSize, Qt::Uninitialized);
+        m_bytes = m_chunk.data();
+        m_used = 0;
+    }
+    // The chunk is shared with the records before: only its bytes past theirs are written.
+    at = m_bytes + m_used;
+    const TextBlock block{m_chunk, qint32(m_used)};
+    m_used += size;
+    return block;
+}
+
+TextBlock TextBlockBuilder::build(TextArena* arena) const {
     if (m_totalSize == 0)
-        return QByteArray();
-    QByteArray block(m_totalSize, Qt::Uninitialized);
-    char* at = block.data();
+        return {};
+    char* at = nullptr;
+    TextBlock block;
+    if (arena) {
+        block = arena->reserve(m_totalSize, at);
+    } else {
+        block.block = QByteArray(m_totalSize, Qt::Uninitialized);
+        at = block.block.data();
+    }
     for (int index = 0; index < m_count; ++index) {
         const std::string_view text = m_texts[size_t(index)];
         std::memcpy(at, text.data(), text.size());
@@ -172,11 +211,16 @@ void KioskInfoSize::toJson(JsonOutput& out) const {
 
 // ---- KioskInfo ----
 
-template <typename Object> KioskInfo KioskInfo::fromJson(Object object) {
+template <typename Object> KioskInfo KioskInfo::fromJson(Object object, TextArena* arena) {
+    KioskInfo info;
+    readJson(object, info, arena);
+    return info;
+}
+
+template <typename Object> void KioskInfo::readJson(Object object, KioskInfo& info, TextArena* arena) {
     static constexpr JsonRecordKeys keys{"categoryId", "title",          "iconData",    "description",
                                          "rating",     "itunesStoreUrl", "filesetType", "mdmIconId",
                                          "publisher",  "releaseDate",    "version",     "size"};
-    KioskInfo info;
     // The texts, the size's too, go into one block, built once all are read.
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
@@ -197,11 +241,10 @@ template <typename Object> KioskInfo KioskInfo::fromJson(Object object) {
         case keys["size"]: info.size = KioskInfoSize::fromJson(field.object(), texts, sizeText); break;
         }
     });
-    QByteArray block = texts.build();
+    TextBlock block = texts.build(arena);
     if (info.size)
         info.size->m_texts = RecordTexts<1>(block, {sizeText});
     info.m_texts = RecordTexts<kTextCount>(std::move(block), spans);
-    return info;
 }
 
 void KioskInfo::toJson(JsonOutput& out) const {
@@ -253,10 +296,15 @@ constexpr int kKioskInfoKey = kFilesetKeys["kioskInfo"];
 
 } // namespace
 
-template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
+template <typename Object> KioskFileset KioskFileset::fromJson(Object object, TextArena* arena) {
+    KioskFileset fileset;
+    readJson(object, fileset, arena);
+    return fileset;
+}
+
+template <typename Object> void KioskFileset::readJson(Object object, KioskFileset& fileset, TextArena* arena) {
     // Fields left out keep the defaults of the record, which are what their absence means; for the
     // mapped texts that is what an unknown text maps to.
-    KioskFileset fileset;
     JsonFieldReader in("KioskFileset", kFilesetKeys);
     in.readFields(object, [&](int key, const auto& field) {
         switch (key) {
@@ -270,7 +318,7 @@ template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
         case kFilesetKeys["package"]: fileset.package = field.flag(); break;
         case kFilesetKeys["update"]: fileset.update = field.flag(); break;
         case kFilesetKeys["isVpp"]: fileset.isVpp = field.flag(); break;
-        case kFilesetKeys["kioskInfo"]: fileset.kioskInfo = KioskInfo::fromJson(field.object()); break;
+        case kFilesetKeys["kioskInfo"]: KioskInfo::readJson(field.object(), fileset.kioskInfo, arena); break;
         case kFilesetKeys["errorMessage"]: fileset.errorMessage = field.text(); break;
         case kFilesetKeys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
         case kFilesetKeys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
@@ -290,17 +338,17 @@ template <typename Object> KioskFileset KioskFileset::fromJson(Object object) {
         }
     });
     in.require(kKioskInfoKey, "object");
-    return fileset;
 }
 
 // The DOM reads every record; the decoder of a whole state reads the filesets On-Demand.
 template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object);
 template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::ondemand::object);
 template KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object);
-template KioskInfo KioskInfo::fromJson(simdjson::dom::object);
-template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object);
-template KioskFileset KioskFileset::fromJson(simdjson::dom::object);
-template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object);
+template KioskInfo KioskInfo::fromJson(simdjson::dom::object, TextArena*);
+template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object, TextArena*);
+template KioskFileset KioskFileset::fromJson(simdjson::dom::object, TextArena*);
+template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object, TextArena*);
+template void KioskFileset::readJson(simdjson::ondemand::object, KioskFileset&, TextArena*);
 
 void KioskFileset::toJson(JsonOutput& out) const {
     out.startObject();

@@ -10,10 +10,10 @@
 // and compare by value. toJson writes every key of the record in wire order, absent values as null.
 //
 // The presentation texts of a fileset (KioskInfo and its size) are kept as UTF-8 instead: the daemon
-// resends the whole state, thousands of filesets, on every change, and it is decoded on the UI loop.
-// A QString per text would cost an allocation and a UTF-16 conversion each, mostly for texts never
-// shown; so each fileset's texts are copied into one shared UTF-8 block, and the accessors make a
-// QString only when asked:
+// resends the whole state, thousands of filesets, on every change. A QString per text would cost an
+// allocation and a UTF-16 conversion each, mostly for texts never shown; so each fileset's texts are
+// copied into one shared UTF-8 block (for a state's walk, a share of a chunk: see TextArena), and the
+// accessors make a QString only when asked:
 //   std::optional<QString> title = fileset.kioskInfo.title();
 //   fileset.kioskInfo.setTitle(QStringLiteral("Writer"));   // for records built in code
 #pragma once
@@ -260,15 +260,40 @@ struct TextSpan {
     bool operator==(const TextSpan&) const = default;
 };
 
+// The place of one record's texts: a block and where in it they start.
+struct TextBlock {
+    QByteArray block;
+    qint32 base = 0;
+};
+
+// Hands out room for the texts of many records from shared chunks: a walk of a whole state decodes
+// thousands of filesets, and an allocation (and later a free) for each one's few hundred bytes costs
+// more than reading them. A chunk lives as long as any record whose texts lie in it, so a kept
+// record holds at most one chunk (kChunkSize bytes) beyond its own texts.
+class TextArena {
+public:
+    static constexpr qsizetype kChunkSize = 8 * 1024;
+
+    // Room for size bytes, to be written at `at`: the texts of a record that needs more than a
+    // quarter chunk get a block of their own.
+    TextBlock reserve(qsizetype size, char*& at);
+
+private:
+    QByteArray m_chunk;
+    // The chunk's bytes, taken while it was not shared yet: writing through the handle would copy it.
+    char* m_bytes = nullptr;
+    qsizetype m_used = 0;
+};
+
 // Collects the UTF-8 texts of a record (and of records nested in it) and copies them into one
-// block with a single allocation.
+// block: a new allocation, or room in an arena.
 class TextBlockBuilder {
 public:
     static constexpr int maxTexts = 8;
 
     // text must stay valid until build().
     TextSpan add(std::optional<std::string_view> text);
-    QByteArray build() const;
+    TextBlock build(TextArena* arena = nullptr) const;
 
 private:
     std::array<std::string_view, maxTexts> m_texts;
@@ -280,8 +305,12 @@ private:
 template <int N> class RecordTexts {
 public:
     RecordTexts() = default;
-    RecordTexts(QByteArray block, const std::array<TextSpan, N>& spans)
-        : m_block(std::move(block)), m_spans(spans) {}
+    // spans are relative to block.base.
+    RecordTexts(TextBlock block, const std::array<TextSpan, N>& spans)
+        : m_block(std::move(block.block)), m_spans(spans) {
+        for (TextSpan& span : m_spans)
+            span.offset += block.base;
+    }
 
     std::optional<std::string_view> view(int slot) const {
         const TextSpan span = m_spans[size_t(slot)];
@@ -369,7 +398,10 @@ struct KioskInfo {
     void setReleaseDate(const std::optional<QString>& text) { m_texts.set(kReleaseDate, text); }
     void setVersion(const std::optional<QString>& text) { m_texts.set(kVersion, text); }
 
-    template <typename Object> static KioskInfo fromJson(Object object);
+    // With an arena, the texts go into its chunks.
+    template <typename Object> static KioskInfo fromJson(Object object, TextArena* arena = nullptr);
+    // The same into a default record in place.
+    template <typename Object> static void readJson(Object object, KioskInfo& info, TextArena* arena);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskInfo&) const = default;
 
@@ -403,7 +435,9 @@ struct KioskFileset {
     std::optional<qint64> triggerAssociationId;
     std::optional<qint64> distance;
 
-    template <typename Object> static KioskFileset fromJson(Object object);
+    template <typename Object> static KioskFileset fromJson(Object object, TextArena* arena = nullptr);
+    // The same into a default record in place: a walk of a whole state fills its list's elements.
+    template <typename Object> static void readJson(Object object, KioskFileset& fileset, TextArena* arena);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskFileset&) const = default;
 };

@@ -57,22 +57,9 @@ class JsonRecordKeys {
 public:
     static constexpr int maxKeys = 32;
 
-    consteval JsonRecordKeys(std::initializer_list<std::string_view> keys) {
-        if (keys.size() > size_t(maxKeys))
-            throw "too many keys for one record";
-        for (std::string_view key : keys) {
-            if (key.empty())
-                throw "a record key cannot be empty";
-            for (int index = 0; index < m_count; ++index)
-                if (m_keys[size_t(index)] == key)
-                    throw "a record key is listed twice";
-            m_keys[size_t(m_count++)] = key;
-        }
-        // Odd multipliers until every key lands in a bucket of its own; the sampled bytes alone
-        // must tell the keys apart, which the loop's limit reports at compile time.
-        for (m_multiplier = 0x9E3779B1u; !placeKeys(); m_multiplier += 2)
-            if (m_multiplier > 0x9E3779B1u + 2 * 100000)
-                throw "the keys share length and sampled bytes: sample more bytes";
+    consteval JsonRecordKeys(std::initializer_list<std::string_view> keys) { place(keys.begin(), keys.end()); }
+    template <size_t N> consteval explicit JsonRecordKeys(const std::array<std::string_view, N>& keys) {
+        place(keys.begin(), keys.end());
     }
 
     std::string_view name(int index) const { return m_keys[size_t(index)]; }
@@ -101,6 +88,26 @@ public:
 
 private:
     static constexpr int kBucketBits = 6;
+
+    // Lists the keys and finds a multiplier that gives each a bucket of its own.
+    constexpr void place(const std::string_view* begin, const std::string_view* end) {
+        if (end - begin > maxKeys)
+            throw "too many keys for one record";
+        for (const std::string_view* at = begin; at != end; ++at) {
+            const std::string_view key = *at;
+            if (key.empty())
+                throw "a record key cannot be empty";
+            for (int index = 0; index < m_count; ++index)
+                if (m_keys[size_t(index)] == key)
+                    throw "a record key is listed twice";
+            m_keys[size_t(m_count++)] = key;
+        }
+        // Odd multipliers until one fits; the sampled bytes alone must tell the keys apart, which
+        // the loop's limit reports at compile time.
+        for (m_multiplier = 0x9E3779B1u; !placeKeys(); m_multiplier += 2)
+            if (m_multiplier > 0x9E3779B1u + 2 * 100000)
+                throw "the keys share length and sampled bytes: sample more bytes";
+    }
 
     // Keys are short: compared in overlapping words, inline, instead of a call to memcmp.
     Q_ALWAYS_INLINE static bool sameText(std::string_view a, std::string_view b) {
