@@ -122,20 +122,34 @@ void FilesetListModel::announceTrackerChanges() {
     if (m_changedTrackers.empty())
         return;
     if (m_slotsOfTrackerStale) {
-        m_slotsOfTracker.clear();
-        m_slotsOfTracker.reserve(m_filesets.size());
-        for (int row = 0; row < m_filesets.size(); ++row)
-            m_slotsOfTracker.insert(&m_filesets.at(row).statusModel(), m_slotOfRow[size_t(row)]);
+        m_slotOfTracker.clear();
+        m_moreSlotsOfTracker.clear();
+        m_slotOfTracker.reserve(m_filesets.size());
+        for (int row = 0; row < m_filesets.size(); ++row) {
+            const QObject* tracker = &m_filesets.at(row).statusModel();
+            const int slot = m_slotOfRow[size_t(row)];
+            if (m_slotOfTracker.contains(tracker))
+                m_moreSlotsOfTracker.insert(tracker, slot);
+            else
+                m_slotOfTracker.insert(tracker, slot);
+        }
         m_slotsOfTrackerStale = false;
     }
     std::vector<int> rows;
     for (size_t k = 0; k < m_changedTrackers.size(); ++k) {
         const QObject* tracker = m_changedTrackers[k];
-        for (auto [slot, end] = m_slotsOfTracker.equal_range(tracker); slot != end; ++slot) {
+        const auto take = [&](int slot) {
             // A change the reload announced already, unless the tracker changed again after it.
-            if (m_announcedSlots.isEmpty() || m_announcedSlots.value(*slot, 0) <= qsizetype(k))
-                rows.push_back(m_rowOfSlot[size_t(*slot)]);
-        }
+            if (m_announcedSlots.isEmpty() || m_announcedSlots.value(slot, 0) <= qsizetype(k))
+                rows.push_back(m_rowOfSlot[size_t(slot)]);
+        };
+        const auto slot = m_slotOfTracker.constFind(tracker);
+        if (slot == m_slotOfTracker.cend())
+            continue;
+        take(*slot);
+        if (!m_moreSlotsOfTracker.isEmpty())
+            for (auto [more, end] = m_moreSlotsOfTracker.equal_range(tracker); more != end; ++more)
+                take(*more);
     }
     m_changedTrackers.clear();
     m_announcedSlots.clear();

@@ -74,9 +74,11 @@ private:
     // Made at the first look-up after a reload of the whole list.
     mutable QHash<qint64, int> m_slotOfId;
     mutable bool m_slotOfIdStale = true;
-    // The slots of each listed fileset's tracker (a fileset listed twice shares one); made at the
-    // first status change after a reload, since most reloads see none.
-    QMultiHash<const QObject*, int> m_slotsOfTracker;
+    // The slot of each listed fileset's tracker, and the further slots of a fileset listed more than
+    // once (which share its tracker); made at the first status change after a reload, since most
+    // reloads see none. A plain hash for the first: a multi-hash keeps each value in a node of its own.
+    QHash<const QObject*, int> m_slotOfTracker;
+    QMultiHash<const QObject*, int> m_moreSlotsOfTracker;
     bool m_slotsOfTrackerStale = true;
     // Trackers that changed in this turn of the event loop (some more than once, some no longer
     // listed). Their rows are announced at its end, once: a daemon report changes the trackers
