@@ -5,6 +5,7 @@
 //   FilesetInstallationStatusAdjuster adjuster;                       // owned by the session
 //   FilesetInstallationStatusModel& tracker = adjuster.installationStatus(revisionId);
 //   tracker.updateStatus(status, errorMessage, progress);             // every daemon report
+//   { FilesetInstallationStatusAdjuster::Batch batch(adjuster); ... }  // a report's updates, announced together
 //   tracker.requestInstallation();                                    // after the request went out
 //   if (tracker.shouldReport()) { ...announce...; tracker.clearReportStatus(); }
 //   QObject::connect(&tracker, &FilesetInstallationStatusModel::changed, screen, ...);
