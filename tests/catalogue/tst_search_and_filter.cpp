@@ -127,6 +127,7 @@ private slots:
     void reorderKeepsTheShownRows();
     void batchOfStatusChangesAnnouncesEachRowOnce_data();
     void batchOfStatusChangesAnnouncesEachRowOnce();
+    void statusChangeReachesEveryRowOfAFilesetListedTwice();
 };
 
 void TestSearchAndFilter::subscriberGoneDuringRound() {
@@ -611,6 +612,20 @@ void TestSearchAndFilter::batchOfStatusChangesAnnouncesEachRowOnce() {
     for (const qint64 id : std::as_const(changedIds))
         QCOMPARE(list.index(list.rowOf(id)).data(FilesetListModel::StatusRole).toInt(),
                  int(factory.tracker(id).status()));
+}
+
+void TestSearchAndFilter::statusChangeReachesEveryRowOfAFilesetListedTwice() {
+    ModelFactory factory;
+    const FilesetModel twice = factory.model(makeFileset(1, "Twice"));
+    FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.setFilesets({twice, factory.model(makeFileset(2, "Once")), twice});
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    factory.tracker(1).updateStatus(FilesetStatus::installed, std::nullopt);
+    endOfTurn();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+    QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)
