@@ -14,6 +14,7 @@
 #include "session_feed.h"
 #include "utils/logging/logger.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,8 @@ struct ShownCatalogue {
     void update(MsgWrapper message) {
         SessionFeed::handleMessage(api, std::move(message), decoder.filesetChanges());
         QCoro::waitFor(reloadHome(api, home));
+        // Row changes announced at the end of the event loop's turn are part of the update.
+        QCoreApplication::sendPostedEvents();
         benchmark::DoNotOptimize(home.filteredCount());
     }
 

@@ -43,6 +43,7 @@ inline KioskCategory makeCategory(qint64 id, const QString& name, qint64 parentI
 class ModelFactory {
 public:
     FilesetInstallationStatusModel& tracker(qint64 id) { return m_trackers.installationStatus(id); }
+    FilesetInstallationStatusAdjuster& adjuster() { return m_trackers; }
 
     FilesetModel model(const KioskFileset& fileset, FilesetStatus status = FilesetStatus::notInstalled,
                        const QHash<qint64, QString>& categoryNames = {}) {

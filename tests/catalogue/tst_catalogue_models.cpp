@@ -9,6 +9,8 @@
 #include "models/utils/in_place_list_model.h"
 #include "services/app_configuration/mock_app_configuration_service.h"
 
+#include <QSignalSpy>
+
 #include <QCoro/QCoroTask>
 #include <QAbstractItemModelTester>
 #include <QtTest>
@@ -104,6 +106,7 @@ private slots:
     void sessionListKeepsCacheOrder();
     void sessionListUsesProfilesAndCategoryNames();
     void sessionModelsShareLiveTrackers();
+    void sessionAnnouncesAStatesChangesTogether();
     void sessionCategories();
     void sessionDetails();
     void sessionChecksDeviceFirst();
@@ -745,6 +748,40 @@ void TestCatalogueModels::sessionModelsShareLiveTrackers() {
     session.feed(stateWith({installed}, true));
     QCOMPARE(text(model.status()), text(FilesetStatus::installed)); // no reload needed
     QCOMPARE(&model.statusModel(), &session.api.installationStatus(1));
+}
+
+void TestCatalogueModels::sessionAnnouncesAStatesChangesTogether() {
+    // Before the session, which announces once more as it ends.
+    QList<QList<const FilesetInstallationStatusModel*>> announcements;
+    QStringList heard; // in the order the signals came
+    Session session;
+    session.feed(stateWith({makeFileset(1, "One"), makeFileset(2, "Two"), makeFileset(3, "Three")}, true));
+    FilesetInstallationStatusModel& one = session.api.installationStatus(1);
+    FilesetInstallationStatusModel& three = session.api.installationStatus(3);
+    QVERIFY(one.allChanges());
+    QObject::connect(one.allChanges(), &FilesetStatusChanges::trackersChanged,
+                     [&](const QList<const FilesetInstallationStatusModel*>& trackers) {
+                         announcements.append(trackers);
+                         heard << QStringLiteral("all");
+                     });
+    QObject::connect(&one, &FilesetInstallationStatusModel::changed, [&heard] { heard << QStringLiteral("one"); });
+    QObject::connect(&three, &FilesetInstallationStatusModel::changed, [&heard] { heard << QStringLiteral("three"); });
+
+    QList<KioskFileset> filesets{makeFileset(1, "One"), makeFileset(2, "Two"), makeFileset(3, "Three")};
+    filesets[0].status = KioskFilesetStatus::installed;
+    filesets[2].status = KioskFilesetStatus::installed;
+    session.feed(stateWith(filesets, true));
+    QCOMPARE(announcements.size(), 1);
+    QCOMPARE(announcements.first(), (QList<const FilesetInstallationStatusModel*>{&one, &three}));
+    // Each tracker's own listeners hear its change at once.
+    QCOMPARE(heard, (QStringList{"one", "three", "all"}));
+
+    // A change of the kiosk's own is announced at once, alone.
+    one.requestUninstallation();
+    QCOMPARE(announcements.size(), 2);
+    QCOMPARE(announcements.last(), (QList<const FilesetInstallationStatusModel*>{&one}));
+    session.feed(stateWith(filesets, true)); // nothing changed: nothing announced
+    QCOMPARE(announcements.size(), 2);
 }
 
 void TestCatalogueModels::sessionCategories() {

@@ -125,6 +125,9 @@ private slots:
     void reloadChangesOnlyWhatChanged();
     void reorderKeepsTheShownRows_data();
     void reorderKeepsTheShownRows();
+    void batchOfStatusChangesAnnouncesEachRowOnce_data();
+    void batchOfStatusChangesAnnouncesEachRowOnce();
+    void statusChangeReachesEveryRowOfAFilesetListedTwice();
 };
 
 void TestSearchAndFilter::subscriberGoneDuringRound() {
@@ -545,6 +548,84 @@ void TestSearchAndFilter::reorderKeepsTheShownRows() {
     QCOMPARE(shown.rowCount(), list.rowCount());
     for (int row = 0; row < list.rowCount(); ++row)
         QCOMPARE(ModelMirror::rowOf(shown, row), ModelMirror::rowOf(list, row));
+}
+
+using Ranges = QList<QPair<int, int>>;
+
+void TestSearchAndFilter::batchOfStatusChangesAnnouncesEachRowOnce_data() {
+    QTest::addColumn<QList<qint64>>("changedIds"); // the trackers the batch changes, in its order
+    QTest::addColumn<bool>("reordered");           // the list's order changes before the turn ends
+    QTest::addColumn<QList<qint64>>("updatedIds"); // rows the reload updates itself, before the turn ends
+    QTest::addColumn<QList<qint64>>("changedAgainIds"); // trackers that change once more after that
+    QTest::addColumn<Ranges>("ranges"); // the announced rows, first and last of each run
+    using L = QList<qint64>;
+    using R = Ranges;
+    QTest::newRow("every status") << L{6, 1, 4, 2, 5, 3} << false << L{} << L{} << R{{0, 5}};
+    QTest::newRow("every other row") << L{5, 1, 3} << false << L{} << L{} << R{{0, 0}, {2, 2}, {4, 4}};
+    QTest::newRow("one row") << L{4} << false << L{} << L{} << R{{3, 3}};
+    QTest::newRow("after a new order") << L{1, 2} << true << L{} << L{} << R{{4, 5}};
+    QTest::newRow("updated by the reload") << L{1, 2, 3} << false << L{2} << L{} << R{{1, 1}, {0, 0}, {2, 2}};
+    QTest::newRow("changed again after the reload") << L{1, 2} << false << L{2} << L{2} << R{{1, 1}, {0, 1}};
+}
+
+void TestSearchAndFilter::batchOfStatusChangesAnnouncesEachRowOnce() {
+    QFETCH(QList<qint64>, changedIds);
+    QFETCH(bool, reordered);
+    QFETCH(QList<qint64>, updatedIds);
+    QFETCH(QList<qint64>, changedAgainIds);
+    QFETCH(Ranges, ranges);
+    ModelFactory factory;
+    QList<FilesetModel> models;
+    for (qint64 id = 1; id <= 6; ++id)
+        models << factory.model(makeFileset(id, QStringLiteral("Fileset %1").arg(id)), FilesetStatus::notInstalled);
+    FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.setFilesets(models);
+    QCOMPARE(list.rowOf(1), 0); // the look-ups are made before the new order
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    const auto install = [&factory](qint64 id) {
+        FilesetInstallationStatusModel& tracker = factory.tracker(id);
+        tracker.updateStatus(tracker.status() == FilesetStatus::installed ? FilesetStatus::notInstalled
+                                                                           : FilesetStatus::installed,
+                             std::nullopt);
+    };
+    {
+        const FilesetInstallationStatusAdjuster::Batch batch(factory.adjuster());
+        for (const qint64 id : std::as_const(changedIds))
+            install(id);
+        QCOMPARE(changed.size(), 0);
+    }
+    if (reordered)
+        list.reorder({4, 5, 0, 1, 2, 3});
+    QList<std::pair<int, FilesetModel>> updated;
+    for (const qint64 id : std::as_const(updatedIds))
+        updated.append({list.rowOf(id), factory.model(makeFileset(id, QStringLiteral("Fileset %1").arg(id)))});
+    list.updateRows(updated);
+    for (const qint64 id : std::as_const(changedAgainIds))
+        install(id);
+    endOfTurn();
+
+    Ranges announced;
+    for (const QList<QVariant>& signal : std::as_const(changed))
+        announced.append({signal.at(0).toModelIndex().row(), signal.at(1).toModelIndex().row()});
+    QCOMPARE(announced, ranges);
+    for (const qint64 id : std::as_const(changedIds))
+        QCOMPARE(list.index(list.rowOf(id)).data(FilesetListModel::StatusRole).toInt(),
+                 int(factory.tracker(id).status()));
+}
+
+void TestSearchAndFilter::statusChangeReachesEveryRowOfAFilesetListedTwice() {
+    ModelFactory factory;
+    const FilesetModel twice = factory.model(makeFileset(1, "Twice"));
+    FilesetListModel list;
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.setFilesets({twice, factory.model(makeFileset(2, "Once")), twice});
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    factory.tracker(1).updateStatus(FilesetStatus::installed, std::nullopt);
+    endOfTurn();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
+    QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)

@@ -1,6 +1,7 @@
 #include "fileset_installation_status_adjuster.h"
 
 #include <QTimerEvent>
+#include <utility>
 
 namespace kiosk {
 
@@ -159,7 +160,7 @@ void FilesetInstallationStatusModel::apply(const Fields& fields) {
     m_fields = fields;
     emit changed();
     if (m_adjuster)
-        emit m_adjuster->m_allChanges.trackerChanged(this);
+        m_adjuster->announce(this);
 }
 
 FilesetInstallationStatusAdjuster::FilesetInstallationStatusAdjuster(std::chrono::milliseconds stallLimit,
@@ -177,6 +178,30 @@ FilesetInstallationStatusAdjuster::installationStatus(qint64 filesetRevisionId) 
                              [this, filesetRevisionId] { m_onTimeout(filesetRevisionId); });
     }
     return *tracker;
+}
+
+void FilesetInstallationStatusAdjuster::announce(FilesetInstallationStatusModel* tracker) {
+    if (m_batches == 0) {
+        emit m_allChanges.trackersChanged({tracker});
+        return;
+    }
+    if (tracker->m_batchNumber == m_batchNumber)
+        return;
+    tracker->m_batchNumber = m_batchNumber;
+    m_batchChanges.append(tracker);
+}
+
+FilesetInstallationStatusAdjuster::Batch::Batch(FilesetInstallationStatusAdjuster& adjuster) : m_adjuster(adjuster) {
+    if (m_adjuster.m_batches++ == 0)
+        ++m_adjuster.m_batchNumber;
+}
+
+FilesetInstallationStatusAdjuster::Batch::~Batch() {
+    if (--m_adjuster.m_batches > 0 || m_adjuster.m_batchChanges.isEmpty())
+        return;
+    // A listener may start a batch of its own.
+    const QList<const FilesetInstallationStatusModel*> changed = std::exchange(m_adjuster.m_batchChanges, {});
+    emit m_adjuster.m_allChanges.trackersChanged(changed);
 }
 
 } // namespace kiosk

@@ -5,6 +5,7 @@
 //   FilesetInstallationStatusAdjuster adjuster;                       // owned by the session
 //   FilesetInstallationStatusModel& tracker = adjuster.installationStatus(revisionId);
 //   tracker.updateStatus(status, errorMessage, progress);             // every daemon report
+//   { FilesetInstallationStatusAdjuster::Batch batch(adjuster); ... }  // a report's updates, announced together
 //   tracker.requestInstallation();                                    // after the request went out
 //   if (tracker.shouldReport()) { ...announce...; tracker.clearReportStatus(); }
 //   QObject::connect(&tracker, &FilesetInstallationStatusModel::changed, screen, ...);
@@ -18,6 +19,7 @@
 #include <QBasicTimer>
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -36,13 +38,14 @@ class FilesetInstallationStatusModel;
 class FilesetInstallationStatusAdjuster;
 
 // Announces the changes of all of an adjuster's trackers from one object: a listener of every
-// fileset (the catalogue list) connects once, and a report that changes every status does not walk
-// the connection lists of thousands of trackers, each far from the last in memory.
+// fileset (the catalogue list) connects once, and a report that changes every status is one
+// announcement, not thousands.
 class FilesetStatusChanges : public QObject {
     Q_OBJECT
 signals:
-    // After the tracker's own changed().
-    void trackerChanged(const kiosk::FilesetInstallationStatusModel* tracker);
+    // After the trackers' own changed(): one tracker, or every tracker a batch changed (see
+    // FilesetInstallationStatusAdjuster::Batch), each once, in the order they changed.
+    void trackersChanged(const QList<const kiosk::FilesetInstallationStatusModel*>& trackers);
 };
 
 class FilesetInstallationStatusModel : public QObject {
@@ -117,6 +120,7 @@ private:
     const std::chrono::milliseconds m_stallLimit;
     // The adjuster that made it; none for a tracker made on its own.
     FilesetInstallationStatusAdjuster* m_adjuster = nullptr;
+    quint64 m_batchNumber = 0; // the adjuster's batch that took this tracker's change last
     Fields m_fields;
     std::optional<Report> m_lastReport;
     // One timer per outstanding request, armed at the request and at every sign of life.
@@ -133,13 +137,33 @@ public:
     // The revision's tracker, created (uninitialized) on first use; trackers are never removed.
     FilesetInstallationStatusModel& installationStatus(qint64 filesetRevisionId);
 
+    // While one lives, the trackers' changes are announced together when it ends (each tracker's
+    // own changed() still comes at once): a daemon report updates every fileset's tracker.
+    class Batch {
+    public:
+        explicit Batch(FilesetInstallationStatusAdjuster& adjuster);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        FilesetInstallationStatusAdjuster& m_adjuster;
+    };
+
 private:
     friend class FilesetInstallationStatusModel;
+
+    // Announces one tracker's change now, or with its batch.
+    void announce(FilesetInstallationStatusModel* tracker);
 
     const std::chrono::milliseconds m_stallLimit;
     std::function<void(qint64)> m_onTimeout;
     // Before the trackers, so that it outlives them.
     FilesetStatusChanges m_allChanges;
+    int m_batches = 0; // batches alive
+    // The trackers changed in the batch, each once: marked with the batch's number.
+    QList<const FilesetInstallationStatusModel*> m_batchChanges;
+    quint64 m_batchNumber = 0;
     // Found by id for every fileset of every report: a tree would walk a dozen cold nodes for each.
     std::unordered_map<qint64, std::unique_ptr<FilesetInstallationStatusModel>> m_trackers;
 };

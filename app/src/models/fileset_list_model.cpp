@@ -5,6 +5,8 @@
 #include "models/utils/html_text.h"
 
 #include <QUrl>
+#include <algorithm>
+#include <numeric>
 
 namespace kiosk {
 
@@ -32,101 +34,143 @@ QString problemBadge(const FilesetModel& fileset) {
 FilesetListModel::FilesetListModel(QObject* parent) : InPlaceListModel(parent) {}
 
 void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
+    const QSet<const QObject*> changedTrackers(m_changedTrackers.cbegin(), m_changedTrackers.cend());
     replaceRows(m_filesets, std::move(filesets), [](const FilesetModel& f) { return f.filesetRevisionId(); },
-                [this](const FilesetModel& a, const FilesetModel& b) {
+                [&changedTrackers](const FilesetModel& a, const FilesetModel& b) {
                     // The tracker first: after a report that changed every status, no texts are compared.
-                    return !m_changedTrackers.contains(&b.statusModel()) && a.sameContent(b);
+                    return !changedTrackers.contains(&b.statusModel()) && a.sameContent(b);
                 });
     m_changedTrackers.clear();
-    m_rowsOfTrackerStale = true;
-    m_rowOfIdStale = true;
+    m_announcedSlots.clear();
+    m_rowOfSlot.resize(size_t(m_filesets.size()));
+    std::iota(m_rowOfSlot.begin(), m_rowOfSlot.end(), 0);
+    m_slotOfRow = m_rowOfSlot;
+    m_slotsOfTrackerStale = true;
+    m_slotOfIdStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
         FilesetInstallationStatusModel* tracker = &fileset.statusModel();
         // Trackers of an adjuster are followed through its one announcer.
         if (FilesetStatusChanges* allChanges = tracker->allChanges()) {
             QMetaObject::Connection& connection = m_trackerConnections[allChanges];
             if (!connection)
-                connection = connect(allChanges, &FilesetStatusChanges::trackerChanged, this,
-                                     [this](const FilesetInstallationStatusModel* changed) { onTrackerChanged(changed); });
+                connection = connect(allChanges, &FilesetStatusChanges::trackersChanged, this,
+                                     &FilesetListModel::onTrackersChanged);
             continue;
         }
         QMetaObject::Connection& connection = m_trackerConnections[tracker];
         // The slot names its tracker: sender() would search every connection to this model, one
-        // per fileset, and a report may change every status.
+        // per fileset.
         if (!connection)
             connection = connect(tracker, &FilesetInstallationStatusModel::changed, this,
-                                 [this, tracker] { onTrackerChanged(tracker); });
+                                 [this, tracker] { onTrackersChanged({tracker}); });
     }
+}
+
+const QHash<qint64, int>& FilesetListModel::slotOfId() const {
+    if (m_slotOfIdStale) {
+        m_slotOfId.clear();
+        m_slotOfId.reserve(m_filesets.size());
+        for (int row = 0; row < m_filesets.size(); ++row) {
+            const qint64 id = m_filesets.at(row).filesetRevisionId();
+            if (const auto place = m_slotOfId.find(id); place != m_slotOfId.end())
+                *place = -1;
+            else
+                m_slotOfId.insert(id, m_slotOfRow[size_t(row)]);
+        }
+        m_slotOfIdStale = false;
+    }
+    return m_slotOfId;
 }
 
 int FilesetListModel::rowOf(qint64 filesetRevisionId) const {
-    if (m_rowOfIdStale) {
-        m_rowOfId.clear();
-        m_rowOfId.reserve(m_filesets.size());
-        for (int row = 0; row < m_filesets.size(); ++row) {
-            const qint64 id = m_filesets.at(row).filesetRevisionId();
-            if (const auto place = m_rowOfId.find(id); place != m_rowOfId.end())
-                *place = -1;
-            else
-                m_rowOfId.insert(id, row);
-        }
-        m_rowOfIdStale = false;
-    }
-    return m_rowOfId.value(filesetRevisionId, -1);
+    const int slot = slotOfId().value(filesetRevisionId, -1);
+    return slot < 0 ? -1 : m_rowOfSlot[size_t(slot)];
 }
 
 void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
+    const QSet<const QObject*> changedTrackers(m_changedTrackers.cbegin(), m_changedTrackers.cend());
     for (auto& [row, entry] : rows) {
         FilesetModel& listed = m_filesets[row];
-        const QObject* tracker = &entry.statusModel();
         // A tracker that changed in this turn is announced here, with the rest of its row.
-        const bool changed = m_changedTrackers.remove(tracker) || !listed.sameContent(entry);
+        const bool trackerChanged = changedTrackers.contains(&entry.statusModel());
+        const bool changed = trackerChanged || !listed.sameContent(entry);
         listed = std::move(entry);
-        if (changed)
-            emit dataChanged(index(row), index(row));
+        if (!changed)
+            continue;
+        if (trackerChanged)
+            m_announcedSlots.insert(m_slotOfRow[size_t(row)], qsizetype(m_changedTrackers.size()));
+        emit dataChanged(index(row), index(row));
     }
 }
 
 void FilesetListModel::reorder(const std::vector<qsizetype>& target) {
     permuteRows(m_filesets, target);
-    // The look-ups made for this list keep their keys: only the rows they lead to move.
-    if (!m_rowOfIdStale)
-        for (int& row : m_rowOfId)
-            if (row >= 0)
-                row = int(target[size_t(row)]);
-    if (!m_rowsOfTrackerStale)
-        for (int& row : m_rowsOfTracker)
-            row = int(target[size_t(row)]);
+    // The look-ups made for this list keep their slots: only the rows they lead to move.
+    for (int& row : m_rowOfSlot)
+        row = int(target[size_t(row)]);
+    for (size_t slot = 0; slot < m_rowOfSlot.size(); ++slot)
+        m_slotOfRow[size_t(m_rowOfSlot[slot])] = int(slot);
 }
 
-void FilesetListModel::onTrackerChanged(const QObject* tracker) {
-    if (m_changedTrackers.isEmpty())
+void FilesetListModel::onTrackersChanged(const QList<const FilesetInstallationStatusModel*>& trackers) {
+    if (m_changedTrackers.empty())
         QMetaObject::invokeMethod(this, &FilesetListModel::announceTrackerChanges, Qt::QueuedConnection);
-    m_changedTrackers.insert(tracker);
+    m_changedTrackers.insert(m_changedTrackers.end(), trackers.cbegin(), trackers.cend());
 }
 
 void FilesetListModel::announceTrackerChanges() {
-    if (m_changedTrackers.isEmpty())
+    if (m_changedTrackers.empty())
         return;
-    if (m_rowsOfTrackerStale) {
-        m_rowsOfTracker.clear();
-        m_rowsOfTracker.reserve(m_filesets.size());
-        for (int row = 0; row < m_filesets.size(); ++row)
-            m_rowsOfTracker.insert(&m_filesets.at(row).statusModel(), row);
-        m_rowsOfTrackerStale = false;
+    if (m_slotsOfTrackerStale) {
+        m_slotOfTracker.clear();
+        m_moreSlotsOfTracker.clear();
+        m_slotOfTracker.reserve(m_filesets.size());
+        for (int row = 0; row < m_filesets.size(); ++row) {
+            const QObject* tracker = &m_filesets.at(row).statusModel();
+            const int slot = m_slotOfRow[size_t(row)];
+            if (m_slotOfTracker.contains(tracker))
+                m_moreSlotsOfTracker.insert(tracker, slot);
+            else
+                m_slotOfTracker.insert(tracker, slot);
+        }
+        m_slotsOfTrackerStale = false;
     }
-    QList<int> rows;
-    for (const QObject* tracker : std::as_const(m_changedTrackers)) {
-        for (auto [row, end] = m_rowsOfTracker.equal_range(tracker); row != end; ++row)
-            rows << *row;
+    std::vector<int> rows;
+    for (size_t k = 0; k < m_changedTrackers.size(); ++k) {
+        const QObject* tracker = m_changedTrackers[k];
+        const auto take = [&](int slot) {
+            // A change the reload announced already, unless the tracker changed again after it.
+            if (m_announcedSlots.isEmpty() || m_announcedSlots.value(slot, 0) <= qsizetype(k))
+                rows.push_back(m_rowOfSlot[size_t(slot)]);
+        };
+        const auto slot = m_slotOfTracker.constFind(tracker);
+        if (slot == m_slotOfTracker.cend())
+            continue;
+        take(*slot);
+        if (!m_moreSlotsOfTracker.isEmpty())
+            for (auto [more, end] = m_moreSlotsOfTracker.equal_range(tracker); more != end; ++more)
+                take(*more);
     }
     m_changedTrackers.clear();
-    std::sort(rows.begin(), rows.end());
-    for (qsizetype first = 0; first < rows.size();) {
-        qsizetype last = first;
-        while (last + 1 < rows.size() && rows.at(last + 1) == rows.at(last) + 1)
+    m_announcedSlots.clear();
+    // In order and each once; by marks when a report changed much of the list.
+    if (rows.size() * 16 < size_t(m_filesets.size())) {
+        std::ranges::sort(rows);
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    } else {
+        std::vector<bool> changed(size_t(m_filesets.size()), false);
+        for (const int row : rows)
+            changed[size_t(row)] = true;
+        rows.clear();
+        for (size_t row = 0; row < changed.size(); ++row)
+            if (changed[row])
+                rows.push_back(int(row));
+    }
+    for (size_t first = 0; first < rows.size();) {
+        size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
             ++last;
-        emit dataChanged(index(rows.at(first)), index(rows.at(last)));
+        emit dataChanged(index(rows[first]), index(rows[last]));
         first = last + 1;
     }
 }

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <vector>
 
 namespace kiosk {
 
@@ -59,23 +60,33 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    void onTrackerChanged(const QObject* tracker);
+    void onTrackersChanged(const QList<const FilesetInstallationStatusModel*>& trackers);
     // Announces the rows of the trackers that changed since the last announcement, in runs.
     void announceTrackerChanges();
+    // The slot of each listed fileset id (-1: listed more than once).
+    const QHash<qint64, int>& slotOfId() const;
 
     QList<FilesetModel> m_filesets;
-    // The row of each fileset id (-1: listed more than once); made at the first look-up after a
-    // reload of the whole list.
-    mutable QHash<qint64, int> m_rowOfId;
-    mutable bool m_rowOfIdStale = true;
-    // The rows of each listed fileset's tracker (a fileset listed twice shares one); made at the
-    // first status change after a reload, since most reloads see none.
-    QMultiHash<const QObject*, int> m_rowsOfTracker;
-    bool m_rowsOfTrackerStale = true;
-    // Trackers that changed in this turn of the event loop. Their rows are announced at its end,
-    // once: a daemon report changes the trackers first and then reloads the list, and the reload
-    // announces the row together with whatever else of the fileset changed.
-    QSet<const QObject*> m_changedTrackers;
+    // The look-ups lead to slots, each row's place at the last reload of the whole list; a new order
+    // moves only the slots' rows.
+    std::vector<int> m_rowOfSlot;
+    std::vector<int> m_slotOfRow;
+    // Made at the first look-up after a reload of the whole list.
+    mutable QHash<qint64, int> m_slotOfId;
+    mutable bool m_slotOfIdStale = true;
+    // The slot of each listed fileset's tracker, and the further slots of a fileset listed more than
+    // once (which share its tracker); made at the first status change after a reload, since most
+    // reloads see none. A plain hash for the first: a multi-hash keeps each value in a node of its own.
+    QHash<const QObject*, int> m_slotOfTracker;
+    QMultiHash<const QObject*, int> m_moreSlotsOfTracker;
+    bool m_slotsOfTrackerStale = true;
+    // Trackers that changed in this turn of the event loop (some more than once, some no longer
+    // listed). Their rows are announced at its end, once: a daemon report changes the trackers
+    // first and then reloads the list, and the reload announces the row together with whatever
+    // else of the fileset changed: the slots it announced so, each with how many of the changed
+    // trackers that covered.
+    std::vector<const QObject*> m_changedTrackers;
+    QHash<int, qsizetype> m_announcedSlots;
     // Trackers belong to the session and outlive reloads: each (or the announcer of its adjuster's
     // trackers) is connected once, again only when its connection has ended, and a change of one no
     // longer listed finds no row.

@@ -236,8 +236,11 @@ void OrbidServerApi::closeConnection() {
     m_decodeWorker.discardPending();
     m_connection.reset();
     m_socketConnected = false;
-    for (const KioskFileset& fileset : std::as_const(m_filesets))
-        installationStatus(fileset.filesetRevisionId).resetPendingOperation();
+    {
+        const FilesetInstallationStatusAdjuster::Batch batch(m_statusAdjuster);
+        for (const KioskFileset& fileset : std::as_const(m_filesets))
+            installationStatus(fileset.filesetRevisionId).resetPendingOperation();
+    }
     // The reset statuses are set again by the whole of the next state, not only by what it changes.
     m_decodedState = 0;
     m_statusesToUpdate.clear();
@@ -359,11 +362,14 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
         m_statusesToUpdate.clear();
         // previous holds the records of the version before, which the listeners have read.
         CatalogueChange change;
-        for (const qsizetype place : std::as_const(places)) {
-            const KioskFileset& fileset = stored.fileset.at(place);
-            const bool sameEntry = FilesetModelCache::sameEntry(previous->fileset.at(place), fileset);
-            (sameEntry ? change.statusIds : change.filesetIds).append(fileset.filesetRevisionId);
-            _updateStatus(fileset);
+        {
+            const FilesetInstallationStatusAdjuster::Batch batch(m_statusAdjuster);
+            for (const qsizetype place : std::as_const(places)) {
+                const KioskFileset& fileset = stored.fileset.at(place);
+                const bool sameEntry = FilesetModelCache::sameEntry(previous->fileset.at(place), fileset);
+                (sameEntry ? change.statusIds : change.filesetIds).append(fileset.filesetRevisionId);
+                _updateStatus(fileset);
+            }
         }
         releaseElsewhere(std::move(previous));
         catalogueChanged(std::move(change));
@@ -382,19 +388,22 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
     }
     updateEntryLookups();
     m_statusesToUpdate.clear();
-    for (const KioskFileset& fileset : stored.fileset) {
-        m_log.v([&] {
-            return QStringLiteral("Fileset (%1, %2, %3)")
-                .arg(fileset.filesetRevisionId)
-                .arg(fileset.kioskInfo.title().value_or(QStringLiteral("null")),
-                     enumLogText(std::optional(fileset.status)));
-        });
-        m_log.v([&] {
-            return QStringLiteral("Installability (%1, %2, %3)")
-                .arg(enumLogText(fileset.installability), enumLogText(fileset.uninstallability),
-                     enumLogText(fileset.reinstallability));
-        });
-        _updateStatus(fileset);
+    {
+        const FilesetInstallationStatusAdjuster::Batch batch(m_statusAdjuster);
+        for (const KioskFileset& fileset : stored.fileset) {
+            m_log.v([&] {
+                return QStringLiteral("Fileset (%1, %2, %3)")
+                    .arg(fileset.filesetRevisionId)
+                    .arg(fileset.kioskInfo.title().value_or(QStringLiteral("null")),
+                         enumLogText(std::optional(fileset.status)));
+            });
+            m_log.v([&] {
+                return QStringLiteral("Installability (%1, %2, %3)")
+                    .arg(enumLogText(fileset.installability), enumLogText(fileset.uninstallability),
+                         enumLogText(fileset.reinstallability));
+            });
+            _updateStatus(fileset);
+        }
     }
     releaseElsewhere(std::move(previous));
     // Listeners first: a screen whose load waits for the first state then takes this state once,
