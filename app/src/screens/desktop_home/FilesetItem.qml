@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Velbrook.Kiosk
 
 // One fileset of the grid: icon, title and category, badges, the actions control and the start of
@@ -68,146 +67,151 @@ Item {
         onClicked: item.tapped(item.filesetRevisionId)
     }
 
-    component Badge: TooltipWrapper {
-        property alias icon: badgeIcon.name
-        property alias tint: badgeIcon.color
-        Layout.preferredWidth: 24
-        Layout.preferredHeight: 24
-        Layout.alignment: Qt.AlignTop
-        Accessible.role: Accessible.Graphic
-        Accessible.name: message
-        Icon {
-            id: badgeIcon
-            name: ""
-            size: 24
-            color: Theme.onSurfaceVariant
+    // The content is placed by anchors and plain positions rather than by layouts: a card is made
+    // for every row that scrolls in, and layouts cost their making and a layout pass each.
+    readonly property int padding: 1 + 8
+    // The right-hand side of the icon row, from the right: the actions control, then the badges
+    // that show, 8 pixels apart; the title takes what is left and meets the leftmost badge.
+    readonly property real actionsLeft: width - padding - actionsBox.width
+    readonly property real problemLeft: problemBadge.visible ? problemBadge.x : actionsLeft
+    readonly property real updateLeft: updateBadge.visible ? updateBadge.x : problemLeft
+    readonly property real titleRight: rebootBadge.visible ? rebootBadge.x : updateLeft - 8
+
+    // A badge is made only when it shows: most cards show none.
+    component Badge: Loader {
+        id: badge
+        property string icon
+        property color tint: Theme.onSurfaceVariant
+        property string message
+        // The card's padding (an inline component sees none of the card's ids).
+        y: 1 + 8
+        width: 24
+        height: 24
+        visible: active
+        sourceComponent: Component {
+            TooltipWrapper {
+                message: badge.message
+                Accessible.role: Accessible.Graphic
+                Accessible.name: message
+                Icon {
+                    name: badge.icon
+                    size: 24
+                    color: badge.tint
+                }
+            }
         }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 1 + 8
-        spacing: 0
+    CustomNetworkImage {
+        x: item.padding
+        y: item.padding
+        size: 54
+        placeholderAsset: "assets/images/app_icon.jpg"
+        imageUrl: item.iconUrl
+        imageSource: item.iconSource
+    }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 54
-            spacing: 0
+    Text {
+        id: titleText
+        objectName: "filesetTitle"
+        x: item.padding + 54 + 8
+        y: item.padding
+        width: Math.max(0, item.titleRight - x)
+        text: item.title
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyMediumSize
+        font.weight: Font.DemiBold
+        color: Theme.onSurface
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    Text {
+        anchors.top: titleText.bottom
+        anchors.topMargin: 2
+        x: titleText.x
+        width: titleText.width
+        visible: item.categoryName !== null && item.categoryName !== undefined
+        text: visible ? item.categoryName : ""
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodySmallSize
+        color: item.secondaryColor
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
 
-            CustomNetworkImage {
-                Layout.alignment: Qt.AlignTop
-                size: 54
-                placeholderAsset: "assets/images/app_icon.jpg"
-                imageUrl: item.iconUrl
-                imageSource: item.iconSource
-            }
+    Badge {
+        id: rebootBadge
+        objectName: "rebootBadge"
+        x: item.updateLeft - 8 - width
+        active: item.rebootMode === 1 || item.rebootMode === 2
+        icon: item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
+        message: item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation : Texts.installationRequiresRestart
+    }
+    Badge {
+        id: updateBadge
+        objectName: "updateBadge"
+        x: item.problemLeft - 8 - width
+        active: item.updateAvailable
+        icon: "update-now"
+        tint: Theme.primary
+        message: Texts.updateAvailable
+    }
+    Badge {
+        id: problemBadge
+        objectName: "problemBadge"
+        x: item.actionsLeft - 8 - width
+        active: item.problemBadge !== ""
+        icon: item.problemBadge === "information" ? "information" : "warning--alt"
+        tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
+        message: item.problemText || ""
+    }
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.alignment: Qt.AlignTop
-                spacing: 2
+    // The actions control; a press on it, on an enabled button or not, never opens the details.
+    Item {
+        id: actionsBox
+        x: item.actionsLeft
+        y: item.padding
+        width: actions.implicitWidth
+        height: actions.implicitHeight
 
-                Text {
-                    objectName: "filesetTitle"
-                    Layout.fillWidth: true
-                    text: item.title
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodyMediumSize
-                    font.weight: Font.DemiBold
-                    color: Theme.onSurface
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                Text {
-                    Layout.fillWidth: true
-                    visible: item.categoryName !== null && item.categoryName !== undefined
-                    text: visible ? item.categoryName : ""
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodySmallSize
-                    color: item.secondaryColor
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-            }
-
-            // A hidden badge has no icon and no message: an item given another row would otherwise
-            // fetch the icons and texts of badges it does not show.
-            Badge {
-                objectName: "rebootBadge"
-                visible: item.rebootMode === 1 || item.rebootMode === 2
-                icon: !visible ? "" : item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
-                message: !visible ? "" : item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
-                                                               : Texts.installationRequiresRestart
-            }
-            Badge {
-                objectName: "updateBadge"
-                visible: item.updateAvailable
-                Layout.leftMargin: 8
-                icon: visible ? "update-now" : ""
-                tint: Theme.primary
-                message: visible ? Texts.updateAvailable : ""
-            }
-            Badge {
-                objectName: "problemBadge"
-                visible: item.problemBadge !== ""
-                Layout.leftMargin: 8
-                icon: !visible ? "" : item.problemBadge === "information" ? "information" : "warning--alt"
-                tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
-                message: visible ? item.problemText || "" : ""
-            }
-
-            // The actions control; a press on it, on an enabled button or not, never opens the details.
-            Item {
-                Layout.leftMargin: 8
-                Layout.alignment: Qt.AlignTop
-                implicitWidth: actions.implicitWidth
-                implicitHeight: actions.implicitHeight
-
-                MouseArea {
-                    anchors.fill: parent
-                }
-                FilesetActions {
-                    id: actions
-                    fileset: item.fileset
-                    showIcons: true
-                    showSplitActions: true
-                    tabStop: item.current
-                    backtabTarget: item
-                    onLocked: item.locked()
-                }
-            }
+        MouseArea {
+            anchors.fill: parent
         }
-
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumHeight: 52
-
-            Text {
-                id: descriptionText
-                objectName: "filesetDescription"
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                Accessible.role: Accessible.StaticText
-                Accessible.name: item.shownDescription
-                topPadding: 8
-                bottomPadding: 8
-                text: item.shownDescription
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize
-                color: item.descriptionText === null ? item.secondaryColor : Theme.onSurface
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
+        FilesetActions {
+            id: actions
+            fileset: item.fileset
+            showIcons: true
+            showSplitActions: true
+            tabStop: item.current
+            backtabTarget: item
+            onLocked: item.locked()
         }
+    }
+
+    Text {
+        id: descriptionText
+        objectName: "filesetDescription"
+        x: item.padding
+        y: item.padding + 54
+        width: item.width - 2 * item.padding
+        Accessible.role: Accessible.StaticText
+        Accessible.name: item.shownDescription
+        topPadding: 8
+        bottomPadding: 8
+        text: item.shownDescription
+        textFormat: Text.PlainText
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyMediumSize
+        color: item.descriptionText === null ? item.secondaryColor : Theme.onSurface
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
     }
 
     // The border is drawn after the content: a card's frame covers its whole card, and drawn first
