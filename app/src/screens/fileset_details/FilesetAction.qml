@@ -62,7 +62,9 @@ Item {
         }
     }
 
-    Button {
+    // The template button: every look of it is given here, so the style's button would only add
+    // bindings of its own to evaluate for each card of the grid.
+    AbstractButton {
         id: plain
         objectName: "filesetActionButton"
         visible: !action.split
@@ -85,7 +87,10 @@ Item {
         }
         onClicked: action.activated()
 
-        FocusRing { radius: Theme.raisedButtonRadius + 3 }
+        FocusRing {
+            shown: plain.visualFocus
+            radius: Theme.raisedButtonRadius + 3
+        }
 
         // The icon and the label, centred together; placed by hand rather than by a row layout,
         // as every card of the grid makes one of these buttons.
@@ -143,7 +148,7 @@ Item {
             Rectangle {
                 // Hover and press feedback in the label's colour.
                 anchors.fill: parent
-                radius: parent.radius
+                radius: Theme.raisedButtonRadius
                 color: label.color
                 opacity: plain.down ? 0.16 : plain.hovered ? 0.08 : 0
             }
