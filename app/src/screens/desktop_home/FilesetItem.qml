@@ -72,10 +72,13 @@ Item {
     readonly property int padding: 1 + 8
     // The right-hand side of the icon row, from the right: the actions control, then the badges
     // that show, 8 pixels apart; the title takes what is left and meets the leftmost badge.
+    // Placed by what the card shows, not by the items' visibility: a card the view lets go turns
+    // invisible, and nothing should be placed or laid out again for it.
     readonly property real actionsLeft: width - padding - actionsBox.width
-    readonly property real problemLeft: problemBadge.visible ? problemBadge.x : actionsLeft
-    readonly property real updateLeft: updateBadge.visible ? updateBadge.x : problemLeft
-    readonly property real titleRight: rebootBadge.visible ? rebootBadge.x : updateLeft - 8
+    readonly property real problemLeft: problemBadge.active ? problemBadge.x : actionsLeft
+    readonly property real updateLeft: updateBadge.active ? updateBadge.x : problemLeft
+    readonly property real titleRight: rebootBadge.active ? rebootBadge.x : updateLeft - 8
+    readonly property bool hasCategory: categoryName !== null && categoryName !== undefined
 
     // A badge is made only when it shows: most cards show none.
     component Badge: Loader {
@@ -133,8 +136,8 @@ Item {
         anchors.topMargin: 2
         x: titleText.x
         width: titleText.width
-        visible: item.categoryName !== null && item.categoryName !== undefined
-        text: visible ? item.categoryName : ""
+        visible: item.hasCategory
+        text: item.hasCategory ? item.categoryName : ""
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
