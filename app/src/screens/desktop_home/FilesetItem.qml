@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Velbrook.Kiosk
 
 // One fileset of the grid: icon, title and category, badges, the actions control and the start of
 // the description. A click anywhere but on an action opens the details. For assistive technology
 // it is a list item named by its title; its texts and the actions control are its children.
 Item {
-    id: item
+    id: card
 
     required property var filesetRevisionId
     required property string title
@@ -37,14 +36,14 @@ Item {
     // From the role, not from the text item: a var role is already a script value, while each read of
     // a text item's text makes a new copy for the script engine (the description is the card's
     // longest text, read again for every row the item is given).
-    readonly property var shownDescription: item.descriptionText ?? Texts.noDescription
+    readonly property var shownDescription: card.descriptionText ?? Texts.noDescription
     Accessible.description: shownDescription
     Accessible.onPressAction: tapped(filesetRevisionId)
 
     // The hover tint, beneath the content.
     Rectangle {
         anchors.fill: parent
-        visible: item.isHovered
+        visible: card.isHovered
         radius: 8
         color: Theme.shimmerBase
     }
@@ -54,7 +53,7 @@ Item {
         // On the card's own border: the grid clips what lies outside its cells.
         anchors.margins: 0
         radius: 8
-        shown: item.keyboardCurrent
+        shown: card.keyboardCurrent
     }
 
     HoverHandler {
@@ -64,7 +63,7 @@ Item {
     // Below the content, so the actions control takes its own clicks.
     MouseArea {
         anchors.fill: parent
-        onClicked: item.tapped(item.filesetRevisionId)
+        onClicked: card.tapped(card.filesetRevisionId)
     }
 
     // The content is placed by anchors and plain positions rather than by layouts: a card is made
@@ -75,52 +74,46 @@ Item {
     // Placed by what the card shows, not by the items' visibility: a card the view lets go turns
     // invisible, and nothing should be placed or laid out again for it.
     readonly property real actionsLeft: width - padding - actionsBox.width
-    readonly property real problemLeft: problemBadge.active ? problemBadge.x : actionsLeft
-    readonly property real updateLeft: updateBadge.active ? updateBadge.x : problemLeft
-    readonly property real titleRight: rebootBadge.active ? rebootBadge.x : updateLeft - 8
+    readonly property bool showsReboot: rebootMode === 1 || rebootMode === 2
+    readonly property bool showsProblem: problemBadge !== ""
+    readonly property real problemLeft: showsProblem ? problemBadgeItem.x : actionsLeft
+    readonly property real updateLeft: updateAvailable ? updateBadgeItem.x : problemLeft
+    readonly property real titleRight: showsReboot ? rebootBadgeItem.x : updateLeft - 8
     readonly property bool hasCategory: categoryName !== null && categoryName !== undefined
 
-    // A badge is made only when it shows: most cards show none.
-    component Badge: Loader {
-        id: badge
-        property string icon
-        property color tint: Theme.onSurfaceVariant
-        property string message
+    component Badge: TooltipWrapper {
+        property alias icon: badgeIcon.name
+        property alias tint: badgeIcon.color
         // The card's padding (an inline component sees none of the card's ids).
         y: 1 + 8
         width: 24
         height: 24
-        visible: active
-        sourceComponent: Component {
-            TooltipWrapper {
-                message: badge.message
-                Accessible.role: Accessible.Graphic
-                Accessible.name: message
-                Icon {
-                    name: badge.icon
-                    size: 24
-                    color: badge.tint
-                }
-            }
+        Accessible.role: Accessible.Graphic
+        Accessible.name: message
+        Icon {
+            id: badgeIcon
+            name: ""
+            size: 24
+            color: Theme.onSurfaceVariant
         }
     }
 
     CustomNetworkImage {
-        x: item.padding
-        y: item.padding
+        x: card.padding
+        y: card.padding
         size: 54
         placeholderAsset: "assets/images/app_icon.jpg"
-        imageUrl: item.iconUrl
-        imageSource: item.iconSource
+        imageUrl: card.iconUrl
+        imageSource: card.iconSource
     }
 
     Text {
         id: titleText
         objectName: "filesetTitle"
-        x: item.padding + 54 + 8
-        y: item.padding
-        width: Math.max(0, item.titleRight - x)
-        text: item.title
+        x: card.padding + 54 + 8
+        y: card.padding
+        width: Math.max(0, card.titleRight - x)
+        text: card.title
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -136,50 +129,53 @@ Item {
         anchors.topMargin: 2
         x: titleText.x
         width: titleText.width
-        visible: item.hasCategory
-        text: item.hasCategory ? item.categoryName : ""
+        visible: card.hasCategory
+        text: card.hasCategory ? card.categoryName : ""
         textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodySmallSize
-        color: item.secondaryColor
+        color: card.secondaryColor
         elide: Text.ElideRight
         maximumLineCount: 1
     }
 
+    // A hidden badge has no icon and no message: an item given another row would otherwise fetch
+    // the icons and texts of badges it does not show.
     Badge {
-        id: rebootBadge
+        id: rebootBadgeItem
         objectName: "rebootBadge"
-        x: item.updateLeft - 8 - width
-        active: item.rebootMode === 1 || item.rebootMode === 2
-        icon: item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
-        message: item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation : Texts.installationRequiresRestart
+        x: card.updateLeft - 8 - width
+        visible: card.showsReboot
+        icon: !card.showsReboot ? "" : card.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
+        message: !card.showsReboot ? "" : card.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
+                                                                : Texts.installationRequiresRestart
     }
     Badge {
-        id: updateBadge
+        id: updateBadgeItem
         objectName: "updateBadge"
-        x: item.problemLeft - 8 - width
-        active: item.updateAvailable
-        icon: "update-now"
+        x: card.problemLeft - 8 - width
+        visible: card.updateAvailable
+        icon: card.updateAvailable ? "update-now" : ""
         tint: Theme.primary
-        message: Texts.updateAvailable
+        message: card.updateAvailable ? Texts.updateAvailable : ""
     }
     Badge {
-        id: problemBadge
+        id: problemBadgeItem
         objectName: "problemBadge"
-        x: item.actionsLeft - 8 - width
-        active: item.problemBadge !== ""
-        icon: item.problemBadge === "information" ? "information" : "warning--alt"
-        tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
-        message: item.problemText || ""
+        x: card.actionsLeft - 8 - width
+        visible: card.showsProblem
+        icon: !card.showsProblem ? "" : card.problemBadge === "information" ? "information" : "warning--alt"
+        tint: card.problemBadge === "information" ? card.secondaryColor : Theme.error
+        message: card.showsProblem ? card.problemText || "" : ""
     }
 
     // The actions control; a press on it, on an enabled button or not, never opens the details.
     Item {
         id: actionsBox
-        x: item.actionsLeft
-        y: item.padding
+        x: card.actionsLeft
+        y: card.padding
         width: actions.implicitWidth
         height: actions.implicitHeight
 
@@ -188,30 +184,30 @@ Item {
         }
         FilesetActions {
             id: actions
-            fileset: item.fileset
+            fileset: card.fileset
             showIcons: true
             showSplitActions: true
-            tabStop: item.current
-            backtabTarget: item
-            onLocked: item.locked()
+            tabStop: card.current
+            backtabTarget: card
+            onLocked: card.locked()
         }
     }
 
     Text {
         id: descriptionText
         objectName: "filesetDescription"
-        x: item.padding
-        y: item.padding + 54
-        width: item.width - 2 * item.padding
+        x: card.padding
+        y: card.padding + 54
+        width: card.width - 2 * card.padding
         Accessible.role: Accessible.StaticText
-        Accessible.name: item.shownDescription
+        Accessible.name: card.shownDescription
         topPadding: 8
         bottomPadding: 8
-        text: item.shownDescription
+        text: card.shownDescription
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodyMediumSize
-        color: item.descriptionText === null ? item.secondaryColor : Theme.onSurface
+        color: card.descriptionText === null ? card.secondaryColor : Theme.onSurface
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
@@ -225,7 +221,7 @@ Item {
         radius: 8
         color: "transparent"
         border.width: 1
-        border.color: item.updateAvailable
+        border.color: card.updateAvailable
                       ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
                       : Theme.tertiary
     }
