@@ -15,6 +15,7 @@ Item {
 
     readonly property bool hasBytes: !!imageSource
     readonly property bool hasWebUrl: !hasBytes && typeof imageUrl === "string" && /^https?:\/\//.test(imageUrl)
+    readonly property bool showsFallback: !hasBytes && !hasWebUrl
 
     width: size
     height: size
@@ -67,11 +68,12 @@ Item {
         }
     }
 
-    // The generic fileset drawing, in the muted text colour rather than black.
+    // The generic fileset drawing, in the muted text colour rather than black. Its picture follows
+    // what is shown, not the item's visibility, which a grid card that the view lets go loses.
     Icon {
         anchors.fill: parent
-        visible: !icon.hasBytes && !icon.hasWebUrl
-        name: visible ? "fileset" : ""
+        visible: icon.showsFallback
+        name: icon.showsFallback ? "fileset" : ""
         size: icon.size
         color: Theme.onSurfaceVariant
     }

@@ -1,13 +1,11 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Velbrook.Kiosk
 
 // One fileset of the grid: icon, title and category, badges, the actions control and the start of
 // the description. A click anywhere but on an action opens the details. For assistive technology
 // it is a list item named by its title; its texts and the actions control are its children.
 Item {
-    id: item
+    id: card
 
     required property var filesetRevisionId
     required property string title
@@ -38,14 +36,14 @@ Item {
     // From the role, not from the text item: a var role is already a script value, while each read of
     // a text item's text makes a new copy for the script engine (the description is the card's
     // longest text, read again for every row the item is given).
-    readonly property var shownDescription: item.descriptionText ?? Texts.noDescription
+    readonly property var shownDescription: card.descriptionText ?? Texts.noDescription
     Accessible.description: shownDescription
     Accessible.onPressAction: tapped(filesetRevisionId)
 
     // The hover tint, beneath the content.
     Rectangle {
         anchors.fill: parent
-        visible: item.isHovered
+        visible: card.isHovered
         radius: 8
         color: Theme.shimmerBase
     }
@@ -55,7 +53,7 @@ Item {
         // On the card's own border: the grid clips what lies outside its cells.
         anchors.margins: 0
         radius: 8
-        shown: item.keyboardCurrent
+        shown: card.keyboardCurrent
     }
 
     HoverHandler {
@@ -65,15 +63,31 @@ Item {
     // Below the content, so the actions control takes its own clicks.
     MouseArea {
         anchors.fill: parent
-        onClicked: item.tapped(item.filesetRevisionId)
+        onClicked: card.tapped(card.filesetRevisionId)
     }
+
+    // The content is placed by anchors and plain positions rather than by layouts: a card is made
+    // for every row that scrolls in, and layouts cost their making and a layout pass each.
+    readonly property int padding: 1 + 8
+    // The right-hand side of the icon row, from the right: the actions control, then the badges
+    // that show, 8 pixels apart; the title takes what is left and meets the leftmost badge.
+    // Placed by what the card shows, not by the items' visibility: a card the view lets go turns
+    // invisible, and nothing should be placed or laid out again for it.
+    readonly property real actionsLeft: width - padding - actionsBox.width
+    readonly property bool showsReboot: rebootMode === 1 || rebootMode === 2
+    readonly property bool showsProblem: problemBadge !== ""
+    readonly property real problemLeft: showsProblem ? problemBadgeItem.x : actionsLeft
+    readonly property real updateLeft: updateAvailable ? updateBadgeItem.x : problemLeft
+    readonly property real titleRight: showsReboot ? rebootBadgeItem.x : updateLeft - 8
+    readonly property bool hasCategory: categoryName !== null && categoryName !== undefined
 
     component Badge: TooltipWrapper {
         property alias icon: badgeIcon.name
         property alias tint: badgeIcon.color
-        Layout.preferredWidth: 24
-        Layout.preferredHeight: 24
-        Layout.alignment: Qt.AlignTop
+        // The card's padding (an inline component sees none of the card's ids).
+        y: 1 + 8
+        width: 24
+        height: 24
         Accessible.role: Accessible.Graphic
         Accessible.name: message
         Icon {
@@ -84,130 +98,119 @@ Item {
         }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 1 + 8
-        spacing: 0
+    CustomNetworkImage {
+        x: card.padding
+        y: card.padding
+        size: 54
+        placeholderAsset: "assets/images/app_icon.jpg"
+        imageUrl: card.iconUrl
+        imageSource: card.iconSource
+    }
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 54
-            spacing: 0
+    Text {
+        id: titleText
+        objectName: "filesetTitle"
+        x: card.padding + 54 + 8
+        y: card.padding
+        width: Math.max(0, card.titleRight - x)
+        text: card.title
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyMediumSize
+        font.weight: Font.DemiBold
+        color: Theme.onSurface
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+    Text {
+        anchors.top: titleText.bottom
+        anchors.topMargin: 2
+        x: titleText.x
+        width: titleText.width
+        visible: card.hasCategory
+        text: card.hasCategory ? card.categoryName : ""
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodySmallSize
+        color: card.secondaryColor
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
 
-            CustomNetworkImage {
-                Layout.alignment: Qt.AlignTop
-                size: 54
-                placeholderAsset: "assets/images/app_icon.jpg"
-                imageUrl: item.iconUrl
-                imageSource: item.iconSource
-            }
+    // A hidden badge has no icon and no message: an item given another row would otherwise fetch
+    // the icons and texts of badges it does not show.
+    Badge {
+        id: rebootBadgeItem
+        objectName: "rebootBadge"
+        x: card.updateLeft - 8 - width
+        visible: card.showsReboot
+        icon: !card.showsReboot ? "" : card.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
+        message: !card.showsReboot ? "" : card.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
+                                                                : Texts.installationRequiresRestart
+    }
+    Badge {
+        id: updateBadgeItem
+        objectName: "updateBadge"
+        x: card.problemLeft - 8 - width
+        visible: card.updateAvailable
+        icon: card.updateAvailable ? "update-now" : ""
+        tint: Theme.primary
+        message: card.updateAvailable ? Texts.updateAvailable : ""
+    }
+    Badge {
+        id: problemBadgeItem
+        objectName: "problemBadge"
+        x: card.actionsLeft - 8 - width
+        visible: card.showsProblem
+        icon: !card.showsProblem ? "" : card.problemBadge === "information" ? "information" : "warning--alt"
+        tint: card.problemBadge === "information" ? card.secondaryColor : Theme.error
+        message: card.showsProblem ? card.problemText || "" : ""
+    }
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.alignment: Qt.AlignTop
-                spacing: 2
+    // The actions control; a press on it, on an enabled button or not, never opens the details.
+    Item {
+        id: actionsBox
+        x: card.actionsLeft
+        y: card.padding
+        width: actions.implicitWidth
+        height: actions.implicitHeight
 
-                Text {
-                    objectName: "filesetTitle"
-                    Layout.fillWidth: true
-                    text: item.title
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodyMediumSize
-                    font.weight: Font.DemiBold
-                    color: Theme.onSurface
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-                Text {
-                    Layout.fillWidth: true
-                    visible: item.categoryName !== null && item.categoryName !== undefined
-                    text: visible ? item.categoryName : ""
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    font.family: Theme.fontFamily
-                    font.pixelSize: Theme.bodySmallSize
-                    color: item.secondaryColor
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                }
-            }
-
-            // A hidden badge has no icon and no message: an item given another row would otherwise
-            // fetch the icons and texts of badges it does not show.
-            Badge {
-                objectName: "rebootBadge"
-                visible: item.rebootMode === 1 || item.rebootMode === 2
-                icon: !visible ? "" : item.rebootMode === 2 ? "reboot--hard" : "reboot--soft"
-                message: !visible ? "" : item.rebootMode === 2 ? Texts.deviceWillRestartDuringInstallation
-                                                               : Texts.installationRequiresRestart
-            }
-            Badge {
-                objectName: "updateBadge"
-                visible: item.updateAvailable
-                Layout.leftMargin: 8
-                icon: visible ? "update-now" : ""
-                tint: Theme.primary
-                message: visible ? Texts.updateAvailable : ""
-            }
-            Badge {
-                objectName: "problemBadge"
-                visible: item.problemBadge !== ""
-                Layout.leftMargin: 8
-                icon: !visible ? "" : item.problemBadge === "information" ? "information" : "warning--alt"
-                tint: item.problemBadge === "information" ? item.secondaryColor : Theme.error
-                message: visible ? item.problemText || "" : ""
-            }
-
-            // The actions control; a press on it, on an enabled button or not, never opens the details.
-            Item {
-                Layout.leftMargin: 8
-                Layout.alignment: Qt.AlignTop
-                implicitWidth: actions.implicitWidth
-                implicitHeight: actions.implicitHeight
-
-                MouseArea {
-                    anchors.fill: parent
-                }
-                FilesetActions {
-                    id: actions
-                    fileset: item.fileset
-                    showIcons: true
-                    showSplitActions: true
-                    tabStop: item.current
-                    backtabTarget: item
-                    onLocked: item.locked()
-                }
-            }
+        MouseArea {
+            anchors.fill: parent
         }
-
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.minimumHeight: 52
-
-            Text {
-                id: descriptionText
-                objectName: "filesetDescription"
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                Accessible.role: Accessible.StaticText
-                Accessible.name: item.shownDescription
-                topPadding: 8
-                bottomPadding: 8
-                text: item.shownDescription
-                textFormat: Text.PlainText
-                font.family: Theme.fontFamily
-                font.pixelSize: Theme.bodyMediumSize
-                color: item.descriptionText === null ? item.secondaryColor : Theme.onSurface
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
+        FilesetActions {
+            id: actions
+            fileset: card.fileset
+            showIcons: true
+            showSplitActions: true
+            tabStop: card.current
+            backtabTarget: card
+            onLocked: card.locked()
         }
+    }
+
+    Text {
+        id: descriptionText
+        objectName: "filesetDescription"
+        x: card.padding
+        y: card.padding + 54
+        width: card.width - 2 * card.padding
+        Accessible.role: Accessible.StaticText
+        Accessible.name: card.shownDescription
+        topPadding: 8
+        bottomPadding: 8
+        text: card.shownDescription
+        textFormat: Text.PlainText
+        font.family: Theme.fontFamily
+        font.pixelSize: Theme.bodyMediumSize
+        color: card.descriptionText === null ? card.secondaryColor : Theme.onSurface
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
     }
 
     // The border is drawn after the content: a card's frame covers its whole card, and drawn first
@@ -218,7 +221,7 @@ Item {
         radius: 8
         color: "transparent"
         border.width: 1
-        border.color: item.updateAvailable
+        border.color: card.updateAvailable
                       ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
                       : Theme.tertiary
     }

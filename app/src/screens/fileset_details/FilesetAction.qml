@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Velbrook.Kiosk
 
 // One action button: a plain button, or a SplitButton when splitActions has entries. Colours that
@@ -63,7 +62,9 @@ Item {
         }
     }
 
-    Button {
+    // The template button: every look of it is given here, so the style's button would only add
+    // bindings of its own to evaluate for each card of the grid.
+    AbstractButton {
         id: plain
         objectName: "filesetActionButton"
         visible: !action.split
@@ -86,16 +87,29 @@ Item {
         }
         onClicked: action.activated()
 
-        FocusRing { radius: Theme.raisedButtonRadius + 3 }
+        FocusRing {
+            shown: plain.visualFocus
+            radius: Theme.raisedButtonRadius + 3
+        }
 
+        // The icon and the label, centred together; placed by hand rather than by a row layout,
+        // as every card of the grid makes one of these buttons.
         contentItem: Item {
-            RowLayout {
+            Item {
+                id: row
+
+                readonly property bool iconShown: action.icon.length > 0
+                readonly property int iconPart: iconShown ? 16 + 6 : 0
+
+                // Whole pixels, as a layout would size it: the label keeps its natural width
+                // (rounded up) until the button is too narrow for it.
                 anchors.centerIn: parent
-                width: Math.min(implicitWidth, parent.width)
-                spacing: 6
+                width: Math.min(iconPart + Math.ceil(label.implicitWidth), parent.width)
+                height: Math.max(iconShown ? 16 : 0, Math.ceil(label.implicitHeight))
 
                 Icon {
-                    visible: action.icon.length > 0
+                    visible: row.iconShown
+                    y: Math.round((row.height - 16) / 2)
                     name: action.icon
                     size: 16
                     color: action.iconColor !== undefined ? action.iconColor : label.color
@@ -103,8 +117,9 @@ Item {
 
                 Text {
                     id: label
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: plain.availableWidth - (action.icon.length > 0 ? 22 : 0)
+                    x: row.iconPart
+                    y: Math.round((row.height - Math.ceil(implicitHeight)) / 2)
+                    width: row.width - row.iconPart
                     text: action.text
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodyMediumSize
@@ -133,7 +148,7 @@ Item {
             Rectangle {
                 // Hover and press feedback in the label's colour.
                 anchors.fill: parent
-                radius: parent.radius
+                radius: Theme.raisedButtonRadius
                 color: label.color
                 opacity: plain.down ? 0.16 : plain.hovered ? 0.08 : 0
             }

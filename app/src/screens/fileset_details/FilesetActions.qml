@@ -22,7 +22,7 @@ Item {
     id: root
 
     // The action state names the button's colours; these are the names it uses.
-    function themeColor(name) {
+    function themeColor(name: string): var {
         switch (name) {
         case "onPrimary": return Theme.onPrimary
         case "surface": return Theme.surface
