@@ -1,5 +1,6 @@
 #include "fileset_list_model.h"
 
+#include "models/fileset_catalogue.h"
 #include "models/fileset_status_report.h"
 #include "models/utils/fileset_icon_store.h"
 #include "models/utils/html_text.h"
@@ -42,6 +43,7 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
                 });
     m_changedTrackers.clear();
     m_announcedSlots.clear();
+    m_titleRanks.clear();
     m_rowOfSlot.resize(size_t(m_filesets.size()));
     std::iota(m_rowOfSlot.begin(), m_rowOfSlot.end(), 0);
     m_slotOfRow = m_rowOfSlot;
@@ -94,6 +96,8 @@ void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
         // A tracker that changed in this turn is announced here, with the rest of its row.
         const bool trackerChanged = changedTrackers.contains(&entry.statusModel());
         const bool changed = trackerChanged || !listed.sameContent(entry);
+        if (listed.lowerCaseTitle() != entry.lowerCaseTitle())
+            m_titleRanks.clear();
         listed = std::move(entry);
         if (!changed)
             continue;
@@ -103,8 +107,20 @@ void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
     }
 }
 
+const std::vector<int>& FilesetListModel::titleRanks() const {
+    if (m_titleRanks.empty() && !m_filesets.isEmpty())
+        m_titleRanks = kiosk::titleRanks(m_filesets);
+    return m_titleRanks;
+}
+
 void FilesetListModel::reorder(const std::vector<qsizetype>& target) {
     permuteRows(m_filesets, target);
+    if (!m_titleRanks.empty()) {
+        std::vector<int> ranks(m_titleRanks.size());
+        for (size_t row = 0; row < ranks.size(); ++row)
+            ranks[size_t(target[row])] = m_titleRanks[row];
+        m_titleRanks = std::move(ranks);
+    }
     // The look-ups made for this list keep their slots: only the rows they lead to move.
     for (int& row : m_rowOfSlot)
         row = int(target[size_t(row)]);

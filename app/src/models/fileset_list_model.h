@@ -53,6 +53,9 @@ public:
     // changed their order): moved as setFilesets moves rows.
     void reorder(const std::vector<qsizetype>& target);
     const QList<FilesetModel>& filesets() const { return m_filesets; }
+    // The listed filesets' titleRanks (see fileset_catalogue.h), made at the first call after the
+    // titles changed.
+    const std::vector<int>& titleRanks() const;
     const FilesetModel& filesetAt(int row) const { return m_filesets.at(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -67,6 +70,8 @@ private:
     const QHash<qint64, int>& slotOfId() const;
 
     QList<FilesetModel> m_filesets;
+    // Empty when not made since the titles last changed; moved with their rows.
+    mutable std::vector<int> m_titleRanks;
     // The look-ups lead to slots, each row's place at the last reload of the whole list; a new order
     // moves only the slots' rows.
     std::vector<int> m_rowOfSlot;
