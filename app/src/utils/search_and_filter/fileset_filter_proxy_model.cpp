@@ -56,7 +56,25 @@ void FilesetFilterProxyModel::beginLayoutChange() {
 }
 
 void FilesetFilterProxyModel::endLayoutChange() {
-    m_shown = matchingRows();
+    if (const std::vector<int>& rowAfter = source()->rowsAfterNewOrder(); !rowAfter.empty()) {
+        // The same rows in their new places: a status that changes whether one passes comes as a
+        // changed row after the new order.
+        std::vector<bool> shownAt(rowAfter.size(), false);
+        for (const int row : std::as_const(m_shown.sourceRows))
+            shownAt[size_t(rowAfter[size_t(row)])] = true;
+        Shown next;
+        next.sourceRows.reserve(m_shown.sourceRows.size());
+        next.ids.reserve(m_shown.ids.size());
+        for (int row = 0; row < int(shownAt.size()); ++row) {
+            if (shownAt[size_t(row)]) {
+                next.sourceRows << row;
+                next.ids << source()->filesetAt(row).filesetRevisionId();
+            }
+        }
+        m_shown = std::move(next);
+    } else {
+        m_shown = matchingRows();
+    }
     QModelIndexList moved;
     moved.reserve(m_heldSourceRows.size());
     for (const QPersistentModelIndex& held : std::as_const(m_heldSourceRows)) {
