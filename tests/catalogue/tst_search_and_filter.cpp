@@ -128,6 +128,8 @@ private slots:
     void batchOfStatusChangesAnnouncesEachRowOnce_data();
     void batchOfStatusChangesAnnouncesEachRowOnce();
     void statusChangeReachesEveryRowOfAFilesetListedTwice();
+    void batchOfStatusChangesRefiltersTheWholeRange_data();
+    void batchOfStatusChangesRefiltersTheWholeRange();
 };
 
 void TestSearchAndFilter::subscriberGoneDuringRound() {
@@ -626,6 +628,55 @@ void TestSearchAndFilter::statusChangeReachesEveryRowOfAFilesetListedTwice() {
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 0);
     QCOMPARE(changed.at(1).at(0).toModelIndex().row(), 2);
+}
+
+void TestSearchAndFilter::batchOfStatusChangesRefiltersTheWholeRange_data() {
+    QTest::addColumn<QList<qint64>>("installedIds"); // before the batch
+    QTest::addColumn<QList<qint64>>("changedIds");   // the trackers the batch flips
+    QTest::newRow("every row comes or leaves") << QList<qint64>{1, 3, 5} << QList<qint64>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("rows leave at both ends") << QList<qint64>{1, 2, 5, 6} << QList<qint64>{1, 2, 3, 4, 5, 6};
+    QTest::newRow("runs come between kept rows") << QList<qint64>{1, 4} << QList<qint64>{2, 3, 5, 6};
+}
+
+// A batch that changes every status reaches the filtered rows as one changed range of the list: the
+// rows it lets through and holds back come and leave one by one, in their places.
+void TestSearchAndFilter::batchOfStatusChangesRefiltersTheWholeRange() {
+    QFETCH(QList<qint64>, installedIds);
+    QFETCH(QList<qint64>, changedIds);
+    ModelFactory factory;
+    QList<FilesetModel> models;
+    for (qint64 id = 1; id <= 6; ++id)
+        models << factory.model(makeFileset(id, QStringLiteral("Fileset %1").arg(id)),
+                                installedIds.contains(id) ? FilesetStatus::installed : FilesetStatus::notInstalled);
+    FilesetListModel list;
+    list.setFilesets(models);
+    SearchAndFilter filters;
+    filters.statusFilter().set(FilterStatus::installed);
+    FilesetFilterProxyModel shown(filters);
+    shown.setSourceModel(&list);
+    QAbstractItemModelTester shownTester(&shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const ModelMirror view(shown);
+    QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+    {
+        const FilesetInstallationStatusAdjuster::Batch batch(factory.adjuster());
+        for (const qint64 id : std::as_const(changedIds)) {
+            FilesetInstallationStatusModel& tracker = factory.tracker(id);
+            tracker.updateStatus(tracker.status() == FilesetStatus::installed ? FilesetStatus::notInstalled
+                                                                               : FilesetStatus::installed,
+                                 std::nullopt);
+        }
+    }
+    endOfTurn();
+
+    QList<qint64> expected;
+    for (qint64 id = 1; id <= 6; ++id)
+        if (installedIds.contains(id) != changedIds.contains(id))
+            expected << id;
+    QCOMPARE(idsOf(shown), expected);
+    QCOMPARE(view.rows, ModelMirror(shown).rows);
+    QCOMPARE(view.resets, 0);
+    if (changedIds.size() == 6)
+        QCOMPARE(changed.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSearchAndFilter)

@@ -1,13 +1,16 @@
 #include "fileset_catalogue.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace kiosk {
 namespace {
 
-// The catalogue's order: updates not yet installed first, then by lower-cased title.
-bool keysBefore(bool aNotInstalledUpdate, QStringView aTitle, bool bNotInstalledUpdate, QStringView bTitle) {
+// The catalogue's order: updates not yet installed first, then by lower-cased title, or by the
+// titles' ranks (see titleRanks), which order the same.
+template <typename Title>
+bool keysBefore(bool aNotInstalledUpdate, const Title& aTitle, bool bNotInstalledUpdate, const Title& bTitle) {
     if (aNotInstalledUpdate != bNotInstalledUpdate)
         return aNotInstalledUpdate;
     return aTitle < bTitle;
@@ -84,8 +87,35 @@ bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int
     return true;
 }
 
+std::vector<int> titleRanks(const QList<FilesetModel>& list) {
+    std::vector<qsizetype> order(size_t(list.size()));
+    std::iota(order.begin(), order.end(), 0);
+    const auto byTitle = [&list](qsizetype a, qsizetype b) { return list.at(a).lowerCaseTitle() < list.at(b).lowerCaseTitle(); };
+    // An arranged list is two runs in title order (its groups), a few more after status changes:
+    // merged run by run.
+    for (auto sorted = std::is_sorted_until(order.begin(), order.end(), byTitle); sorted != order.end();) {
+        const auto next = std::is_sorted_until(sorted, order.end(), byTitle);
+        std::inplace_merge(order.begin(), sorted, next, byTitle);
+        sorted = next;
+    }
+    std::vector<int> ranks(order.size());
+    int rank = -1;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k == 0 || byTitle(order[k - 1], order[k]))
+            ++rank;
+        ranks[size_t(order[k])] = rank;
+    }
+    return ranks;
+}
+
 std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<FilesetModel>& list,
+                                                                    const std::vector<int>& ranks,
                                                                     const QList<int>& changedRows) {
+    // sortsBefore, by the titles' ranks.
+    const auto liveBefore = [&list, &ranks](qsizetype a, qsizetype b) {
+        return keysBefore(isNotInstalledUpdate(list.at(a)), ranks[size_t(a)], isNotInstalledUpdate(list.at(b)),
+                          ranks[size_t(b)]);
+    };
     // Only an update's status takes part in its keys: the other rows stay in order among themselves.
     std::vector<bool> moving(size_t(list.size()), false);
     bool misplaced = false;
@@ -93,12 +123,12 @@ std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<
         if (list.at(row).type() != FilesetType::update || moving[size_t(row)])
             continue;
         moving[size_t(row)] = true;
-        misplaced = misplaced || (row > 0 && !sortsBefore(list.at(row - 1), list.at(row))) ||
-                    (row + 1 < list.size() && !sortsBefore(list.at(row), list.at(row + 1)));
+        misplaced = misplaced || (row > 0 && !liveBefore(row - 1, row)) ||
+                    (row + 1 < list.size() && !liveBefore(row, row + 1));
     }
     if (!misplaced)
         return std::vector<qsizetype>();
-    // sortsBefore, with each row's status read once.
+    // liveBefore, with each row's status read once.
     std::vector<bool> first(size_t(list.size()));
     std::vector<qsizetype> moved;
     std::vector<qsizetype> kept;
@@ -107,8 +137,8 @@ std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<
         first[size_t(row)] = isNotInstalledUpdate(list.at(row));
         (moving[size_t(row)] ? moved : kept).push_back(row);
     }
-    const auto before = [&list, &first](qsizetype a, qsizetype b) {
-        return keysBefore(first[size_t(a)], list.at(a).lowerCaseTitle(), first[size_t(b)], list.at(b).lowerCaseTitle());
+    const auto before = [&ranks, &first](qsizetype a, qsizetype b) {
+        return keysBefore(bool(first[size_t(a)]), ranks[size_t(a)], bool(first[size_t(b)]), ranks[size_t(b)]);
     };
     // The moved rows come in the list's order: by group, each one in title order. So every group
     // they go to is two runs in order, merged in one pass each.

@@ -37,10 +37,16 @@ bool sortsBefore(const FilesetModel& a, const FilesetModel& b);
 // its type and category, and sorts strictly between its neighbours.
 bool keepsArrangement(const QList<FilesetModel>& list, const QList<std::pair<int, FilesetModel>>& rows);
 
+// Each row's rank among the list's lower-cased titles (equal titles, equal ranks): the list order
+// compares these in place of the titles.
+std::vector<int> titleRanks(const QList<FilesetModel>& list);
+
 // The places of an arranged list's rows after the statuses of `changedRows` changed (and nothing
 // else of any entry): target[row] is each row's new place, an empty list when all stay. None when a
-// moved fileset would meet one of the same keys, whose order only the daemon's list tells.
+// moved fileset would meet one of the same keys, whose order only the daemon's list tells. `ranks`
+// are the list's titleRanks.
 std::optional<std::vector<qsizetype>> arrangementAfterStatusChanges(const QList<FilesetModel>& list,
+                                                                    const std::vector<int>& ranks,
                                                                     const QList<int>& changedRows);
 
 } // namespace kiosk

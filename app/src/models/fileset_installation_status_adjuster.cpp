@@ -158,6 +158,7 @@ void FilesetInstallationStatusModel::apply(const Fields& fields) {
     if (fields == m_fields)
         return;
     m_fields = fields;
+    ++m_changeCount;
     emit changed();
     if (m_adjuster)
         m_adjuster->announce(this);

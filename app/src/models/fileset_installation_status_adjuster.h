@@ -79,6 +79,9 @@ public:
     // Ends an outstanding request silently, as when the connection to the daemon is lost.
     void resetPendingOperation();
     void clearReportStatus();
+    // How many times the fields changed: a listener that keeps the count it last announced tells by
+    // it, with no look-up, whether a change came since.
+    quint64 changeCount() const { return m_changeCount; }
     // The announcer of the changes of this tracker and its adjuster's others; none for a tracker
     // made on its own.
     FilesetStatusChanges* allChanges() const;
@@ -122,6 +125,7 @@ private:
     FilesetInstallationStatusAdjuster* m_adjuster = nullptr;
     quint64 m_batchNumber = 0; // the adjuster's batch that took this tracker's change last
     Fields m_fields;
+    quint64 m_changeCount = 0;
     std::optional<Report> m_lastReport;
     // One timer per outstanding request, armed at the request and at every sign of life.
     QBasicTimer m_stallTimer;

@@ -1,5 +1,6 @@
 #include "fileset_list_model.h"
 
+#include "models/fileset_catalogue.h"
 #include "models/fileset_status_report.h"
 #include "models/utils/fileset_icon_store.h"
 #include "models/utils/html_text.h"
@@ -41,10 +42,13 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
                     return !changedTrackers.contains(&b.statusModel()) && a.sameContent(b);
                 });
     m_changedTrackers.clear();
-    m_announcedSlots.clear();
+    m_titleRanks.clear();
     m_rowOfSlot.resize(size_t(m_filesets.size()));
     std::iota(m_rowOfSlot.begin(), m_rowOfSlot.end(), 0);
     m_slotOfRow = m_rowOfSlot;
+    m_announcedChangeOfSlot.resize(size_t(m_filesets.size()));
+    for (qsizetype row = 0; row < m_filesets.size(); ++row)
+        m_announcedChangeOfSlot[size_t(row)] = m_filesets.at(row).statusModel().changeCount();
     m_slotsOfTrackerStale = true;
     m_slotOfIdStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
@@ -88,23 +92,38 @@ int FilesetListModel::rowOf(qint64 filesetRevisionId) const {
 }
 
 void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
-    const QSet<const QObject*> changedTrackers(m_changedTrackers.cbegin(), m_changedTrackers.cend());
     for (auto& [row, entry] : rows) {
         FilesetModel& listed = m_filesets[row];
-        // A tracker that changed in this turn is announced here, with the rest of its row.
-        const bool trackerChanged = changedTrackers.contains(&entry.statusModel());
+        // A tracker that changed since its row was announced is announced here, with the rest of
+        // its row.
+        const FilesetInstallationStatusModel& tracker = entry.statusModel();
+        quint64& announcedChange = m_announcedChangeOfSlot[size_t(m_slotOfRow[size_t(row)])];
+        const bool trackerChanged = &tracker != &listed.statusModel() || tracker.changeCount() != announcedChange;
         const bool changed = trackerChanged || !listed.sameContent(entry);
+        if (listed.lowerCaseTitle() != entry.lowerCaseTitle())
+            m_titleRanks.clear();
         listed = std::move(entry);
         if (!changed)
             continue;
-        if (trackerChanged)
-            m_announcedSlots.insert(m_slotOfRow[size_t(row)], qsizetype(m_changedTrackers.size()));
+        announcedChange = tracker.changeCount();
         emit dataChanged(index(row), index(row));
     }
 }
 
+const std::vector<int>& FilesetListModel::titleRanks() const {
+    if (m_titleRanks.empty() && !m_filesets.isEmpty())
+        m_titleRanks = kiosk::titleRanks(m_filesets);
+    return m_titleRanks;
+}
+
 void FilesetListModel::reorder(const std::vector<qsizetype>& target) {
     permuteRows(m_filesets, target);
+    if (!m_titleRanks.empty()) {
+        std::vector<int> ranks(m_titleRanks.size());
+        for (size_t row = 0; row < ranks.size(); ++row)
+            ranks[size_t(target[row])] = m_titleRanks[row];
+        m_titleRanks = std::move(ranks);
+    }
     // The look-ups made for this list keep their slots: only the rows they lead to move.
     for (int& row : m_rowOfSlot)
         row = int(target[size_t(row)]);
@@ -121,51 +140,48 @@ void FilesetListModel::onTrackersChanged(const QList<const FilesetInstallationSt
 void FilesetListModel::announceTrackerChanges() {
     if (m_changedTrackers.empty())
         return;
-    if (m_slotsOfTrackerStale) {
-        m_slotOfTracker.clear();
-        m_moreSlotsOfTracker.clear();
-        m_slotOfTracker.reserve(m_filesets.size());
-        for (int row = 0; row < m_filesets.size(); ++row) {
-            const QObject* tracker = &m_filesets.at(row).statusModel();
-            const int slot = m_slotOfRow[size_t(row)];
-            if (m_slotOfTracker.contains(tracker))
-                m_moreSlotsOfTracker.insert(tracker, slot);
-            else
-                m_slotOfTracker.insert(tracker, slot);
-        }
-        m_slotsOfTrackerStale = false;
-    }
     std::vector<int> rows;
-    for (size_t k = 0; k < m_changedTrackers.size(); ++k) {
-        const QObject* tracker = m_changedTrackers[k];
-        const auto take = [&](int slot) {
-            // A change the reload announced already, unless the tracker changed again after it.
-            if (m_announcedSlots.isEmpty() || m_announcedSlots.value(slot, 0) <= qsizetype(k))
-                rows.push_back(m_rowOfSlot[size_t(slot)]);
-        };
-        const auto slot = m_slotOfTracker.constFind(tracker);
-        if (slot == m_slotOfTracker.cend())
-            continue;
-        take(*slot);
-        if (!m_moreSlotsOfTracker.isEmpty())
-            for (auto [more, end] = m_moreSlotsOfTracker.equal_range(tracker); more != end; ++more)
-                take(*more);
+    // A row once, and not when the reload announced it already, unless the tracker changed again
+    // after that.
+    const auto take = [this, &rows](int row) {
+        const quint64 change = m_filesets.at(row).statusModel().changeCount();
+        quint64& announcedChange = m_announcedChangeOfSlot[size_t(m_slotOfRow[size_t(row)])];
+        if (announcedChange != change) {
+            announcedChange = change;
+            rows.push_back(row);
+        }
+    };
+    if (m_changedTrackers.size() * 16 >= size_t(m_filesets.size())) {
+        // Much of the list changed: each row's tracker tells, in row order, with no look-up.
+        for (int row = 0; row < m_filesets.size(); ++row)
+            take(row);
+    } else {
+        if (m_slotsOfTrackerStale) {
+            m_slotOfTracker.clear();
+            m_moreSlotsOfTracker.clear();
+            m_slotOfTracker.reserve(m_filesets.size());
+            for (int row = 0; row < m_filesets.size(); ++row) {
+                const QObject* tracker = &m_filesets.at(row).statusModel();
+                const int slot = m_slotOfRow[size_t(row)];
+                if (m_slotOfTracker.contains(tracker))
+                    m_moreSlotsOfTracker.insert(tracker, slot);
+                else
+                    m_slotOfTracker.insert(tracker, slot);
+            }
+            m_slotsOfTrackerStale = false;
+        }
+        for (const QObject* tracker : m_changedTrackers) {
+            const auto slot = m_slotOfTracker.constFind(tracker);
+            if (slot == m_slotOfTracker.cend())
+                continue;
+            take(m_rowOfSlot[size_t(*slot)]);
+            if (!m_moreSlotsOfTracker.isEmpty())
+                for (auto [more, end] = m_moreSlotsOfTracker.equal_range(tracker); more != end; ++more)
+                    take(m_rowOfSlot[size_t(*more)]);
+        }
+        std::ranges::sort(rows);
     }
     m_changedTrackers.clear();
-    m_announcedSlots.clear();
-    // In order and each once; by marks when a report changed much of the list.
-    if (rows.size() * 16 < size_t(m_filesets.size())) {
-        std::ranges::sort(rows);
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    } else {
-        std::vector<bool> changed(size_t(m_filesets.size()), false);
-        for (const int row : rows)
-            changed[size_t(row)] = true;
-        rows.clear();
-        for (size_t row = 0; row < changed.size(); ++row)
-            if (changed[row])
-                rows.push_back(int(row));
-    }
     for (size_t first = 0; first < rows.size();) {
         size_t last = first;
         while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)

@@ -53,6 +53,9 @@ public:
     // changed their order): moved as setFilesets moves rows.
     void reorder(const std::vector<qsizetype>& target);
     const QList<FilesetModel>& filesets() const { return m_filesets; }
+    // The listed filesets' titleRanks (see fileset_catalogue.h), made at the first call after the
+    // titles changed.
+    const std::vector<int>& titleRanks() const;
     const FilesetModel& filesetAt(int row) const { return m_filesets.at(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -67,6 +70,8 @@ private:
     const QHash<qint64, int>& slotOfId() const;
 
     QList<FilesetModel> m_filesets;
+    // Empty when not made since the titles last changed; moved with their rows.
+    mutable std::vector<int> m_titleRanks;
     // The look-ups lead to slots, each row's place at the last reload of the whole list; a new order
     // moves only the slots' rows.
     std::vector<int> m_rowOfSlot;
@@ -83,10 +88,11 @@ private:
     // Trackers that changed in this turn of the event loop (some more than once, some no longer
     // listed). Their rows are announced at its end, once: a daemon report changes the trackers
     // first and then reloads the list, and the reload announces the row together with whatever
-    // else of the fileset changed: the slots it announced so, each with how many of the changed
-    // trackers that covered.
+    // else of the fileset changed.
     std::vector<const QObject*> m_changedTrackers;
-    QHash<int, qsizetype> m_announcedSlots;
+    // Each slot's tracker's changeCount when its row was last loaded or announced: a row whose
+    // tracker counts more has a change to announce.
+    std::vector<quint64> m_announcedChangeOfSlot;
     // Trackers belong to the session and outlive reloads: each (or the announcer of its adjuster's
     // trackers) is connected once, again only when its connection has ended, and a change of one no
     // longer listed finds no row.

@@ -34,6 +34,10 @@ public:
 
     static constexpr qsizetype kMaxMovedRows = 64;
 
+    // While layoutChanged() of a new order is emitted: the new row of each row before it, for a
+    // proxy to carry its rows over instead of looking at each again. Empty otherwise.
+    const std::vector<int>& rowsAfterNewOrder() const { return m_rowsAfterNewOrder; }
+
 protected:
     // Turns `rows` into `next`, announcing each step. keyOf(row) identifies a row across reloads;
     // same(a, b) tells whether a kept row still shows the same. A row that changed its place among
@@ -52,6 +56,8 @@ private:
     // Puts the rows in the order of their targets, as a layout change.
     template <typename Row> void reorderRows(QList<Row>& rows, const std::vector<qsizetype>& target);
     void emitChanged(qsizetype first, qsizetype last) { emit dataChanged(index(int(first)), index(int(last))); }
+
+    std::vector<int> m_rowsAfterNewOrder;
 };
 
 template <typename Row, typename KeyOf, typename Same>
@@ -207,7 +213,9 @@ template <typename Row> void InPlaceListModel::reorderRows(QList<Row>& rows, con
         after.append(this->index(newRow[size_t(index.row())], index.column()));
     rows = std::move(sorted);
     changePersistentIndexList(before, after);
+    m_rowsAfterNewOrder = std::move(newRow);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_rowsAfterNewOrder = {};
 }
 
 } // namespace kiosk

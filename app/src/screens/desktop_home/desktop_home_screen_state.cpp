@@ -298,7 +298,7 @@ bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& en
     }
     // The rows of changed statuses are announced by their trackers; the order may change.
     const std::optional<std::vector<qsizetype>> target =
-        arrangementAfterStatusChanges(m_filesetList.filesets(), statusRows);
+        arrangementAfterStatusChanges(m_filesetList.filesets(), m_filesetList.titleRanks(), statusRows);
     if (!target || (!target->empty() && !entries.isEmpty()) || !applyChangedFilesets(entries))
         return false;
     for (const FilesetModel& entry : entries)

@@ -1,6 +1,5 @@
 #include "fileset_filter_proxy_model.h"
 
-#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -47,28 +46,44 @@ void FilesetFilterProxyModel::setSourceModel(QAbstractItemModel* sourceModel) {
 
 void FilesetFilterProxyModel::beginLayoutChange() {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // The source moves its own held indexes: those of the held rows' source rows lead to their new
+    // places, with no look-up of every shown row.
     m_heldIndexes = persistentIndexList();
-    m_heldIds.clear();
-    m_heldIds.reserve(m_heldIndexes.size());
+    m_heldSourceRows.clear();
+    m_heldSourceRows.reserve(m_heldIndexes.size());
     for (const QModelIndex& held : std::as_const(m_heldIndexes))
-        m_heldIds << m_shown.ids.at(held.row());
+        m_heldSourceRows << QPersistentModelIndex(source()->index(m_shown.sourceRows.at(held.row())));
 }
 
 void FilesetFilterProxyModel::endLayoutChange() {
-    m_shown = matchingRows();
-    QHash<qint64, int> rowOfId;
-    rowOfId.reserve(m_shown.ids.size());
-    for (int row = 0; row < m_shown.ids.size(); ++row)
-        rowOfId.insert(m_shown.ids.at(row), row);
+    if (const std::vector<int>& rowAfter = source()->rowsAfterNewOrder(); !rowAfter.empty()) {
+        // The same rows in their new places: a status that changes whether one passes comes as a
+        // changed row after the new order.
+        std::vector<bool> shownAt(rowAfter.size(), false);
+        for (const int row : std::as_const(m_shown.sourceRows))
+            shownAt[size_t(rowAfter[size_t(row)])] = true;
+        Shown next;
+        next.sourceRows.reserve(m_shown.sourceRows.size());
+        next.ids.reserve(m_shown.ids.size());
+        for (int row = 0; row < int(shownAt.size()); ++row) {
+            if (shownAt[size_t(row)]) {
+                next.sourceRows << row;
+                next.ids << source()->filesetAt(row).filesetRevisionId();
+            }
+        }
+        m_shown = std::move(next);
+    } else {
+        m_shown = matchingRows();
+    }
     QModelIndexList moved;
-    moved.reserve(m_heldIds.size());
-    for (const qint64 id : std::as_const(m_heldIds)) {
-        const int row = rowOfId.value(id, -1);
-        moved << (row >= 0 ? index(row) : QModelIndex());
+    moved.reserve(m_heldSourceRows.size());
+    for (const QPersistentModelIndex& held : std::as_const(m_heldSourceRows)) {
+        const auto [from, to] = held.isValid() ? shownRange(held.row(), held.row()) : std::pair(0, 0);
+        moved << (from < to ? index(from) : QModelIndex());
     }
     changePersistentIndexList(m_heldIndexes, moved);
     m_heldIndexes.clear();
-    m_heldIds.clear();
+    m_heldSourceRows.clear();
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -94,6 +109,8 @@ FilesetFilterProxyModel::Shown FilesetFilterProxyModel::matchingRows() const {
 
 FilesetFilterProxyModel::Shown FilesetFilterProxyModel::matchingRows(const QList<int>& candidates) const {
     Shown shown;
+    shown.sourceRows.reserve(candidates.size());
+    shown.ids.reserve(candidates.size());
     for (int row : candidates) {
         const FilesetModel& fileset = source()->filesetAt(row);
         if (m_matcher.matches(fileset)) {
@@ -141,13 +158,16 @@ void FilesetFilterProxyModel::onSourceDataChanged(const QModelIndex& topLeft, co
                                                   const QList<int>& roles) {
     // A new status may let a fileset through or hold it back; otherwise the shown rows in the range
     // pass the change on. A row that comes or leaves is that row alone: no other row's match changed.
+    // The range is walked beside the shown rows, so a report that changed the whole list costs no
+    // search per row.
+    int at = shownRange(topLeft.row(), topLeft.row()).first;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const FilesetModel& fileset = source()->filesetAt(row);
-        const auto place = std::ranges::lower_bound(m_shown.sourceRows, row);
-        const int at = int(place - m_shown.sourceRows.begin());
-        const bool shown = place != m_shown.sourceRows.end() && *place == row;
-        if (shown == m_matcher.matches(fileset))
+        const bool shown = at < m_shown.sourceRows.size() && m_shown.sourceRows.at(at) == row;
+        if (shown == m_matcher.matches(fileset)) {
+            at += shown;
             continue;
+        }
         if (shown) {
             beginRemoveRows({}, at, at);
             m_shown.sourceRows.remove(at);
@@ -158,6 +178,7 @@ void FilesetFilterProxyModel::onSourceDataChanged(const QModelIndex& topLeft, co
             m_shown.sourceRows.insert(at, row);
             m_shown.ids.insert(at, fileset.filesetRevisionId());
             endInsertRows();
+            ++at;
         }
     }
     const auto [from, to] = shownRange(topLeft.row(), bottomRight.row());

@@ -17,6 +17,7 @@
 #include "utils/search_and_filter/search_and_filter.h"
 
 #include <QAbstractProxyModel>
+#include <QPersistentModelIndex>
 #include <optional>
 #include <utility>
 
@@ -56,7 +57,7 @@ private:
     void showRows(Shown next);
     // Positions [first, end) of the shown rows that show the source's rows first to last.
     std::pair<int, int> shownRange(int firstSourceRow, int lastSourceRow) const;
-    // A new order of the source: held indexes follow their filesets' ids.
+    // A new order of the source: held indexes follow their rows.
     void beginLayoutChange();
     void endLayoutChange();
     void onSourceRowsAboutToBeRemoved(int first, int last);
@@ -70,9 +71,9 @@ private:
     Shown m_shown;
     // The shown positions of the source rows being removed.
     std::pair<int, int> m_removing;
-    // During a new order of the source: the held indexes and the ids of their rows.
+    // During a new order of the source: the held indexes and their rows in the source.
     QModelIndexList m_heldIndexes;
-    QList<qint64> m_heldIds;
+    QList<QPersistentModelIndex> m_heldSourceRows;
 };
 
 } // namespace kiosk
