@@ -10,11 +10,15 @@
 #include "api/desktop/orbid_protocol.h"
 #include "models/utils/json_record_reader.h"
 #include "fuzz_support.h"
+#include "../protocol/decode_outcome.h"
 #include "models/notification_model.h"
 
 namespace {
 
 using namespace kiosk;
+using test::Outcome;
+using test::ordinaryDecode;
+using test::outcomeOf;
 
 // What a message reads as once written: the bodies the kiosk only receives are not written, and a
 // tracking state text outside the map (no value) is written as null, which reads as untracked.
@@ -35,20 +39,6 @@ void decodeNotificationTexts(const MsgWrapper& message) {
             NotificationModel::fromJson(notification.jsonMessage);
         } catch (const InvalidNotificationException&) {
         }
-    }
-}
-
-// The message, or the failure's type and text.
-struct Outcome {
-    std::optional<MsgWrapper> message;
-    QString failure;
-};
-
-template <typename Decode> Outcome outcomeOf(Decode decode) {
-    try {
-        return {decode(), {}};
-    } catch (const KioskException& error) {
-        return {std::nullopt, error.toString()};
     }
 }
 
@@ -80,10 +70,7 @@ QByteArray stateWithinBefore(const QByteArray& payload) {
 }
 
 void checkSessionDecoder(const QByteArray& payload) {
-    const Outcome expected = outcomeOf([&] {
-        simdjson::dom::parser parser;
-        return MsgWrapper::fromJson(parseMessageObject(parser, payload));
-    });
+    const Outcome expected = ordinaryDecode(payload);
     OrbidMessageDecoder decoder;
     checkSame(expected, outcomeOf([&] { return decoder.decode(payload); }), "the frame decoder reads otherwise");
     checkSame(expected, outcomeOf([&] { return decoder.decode(payload); }),

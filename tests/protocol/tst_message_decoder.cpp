@@ -3,10 +3,14 @@
 #include "models/utils/json_record_reader.h"
 #include "api/desktop/message_parser.h"
 #include "api/desktop/orbid_message_decoder.h"
+#include "decode_outcome.h"
 
 #include <QTest>
 
 using namespace kiosk;
+using test::Outcome;
+using test::ordinaryDecode;
+using test::outcomeOf;
 
 class TestMessageDecoder : public QObject {
     Q_OBJECT
@@ -40,27 +44,6 @@ QByteArray fileset(int id, const char* status = "INSTALLED", const char* icon = 
 QByteArray state(const QList<QByteArray>& filesets) {
     return R"({"msgType":"controllerState","controllerState":{"connected":true,"fileset":[)" +
            filesets.join(',') + R"(],"categoryResponse":{"categories":[{"id":2,"parentId":0,"name":"Tools"}]}}})";
-}
-
-// The message, or the failure's type and text.
-struct Outcome {
-    std::optional<MsgWrapper> message;
-    QString failure;
-};
-
-template <typename Decode> Outcome outcomeOf(Decode decode) {
-    try {
-        return {decode(), {}};
-    } catch (const KioskException& error) {
-        return {std::nullopt, error.toString()};
-    }
-}
-
-Outcome ordinaryDecode(const QByteArray& payload) {
-    return outcomeOf([&] {
-        simdjson::dom::parser parser;
-        return MsgWrapper::fromJson(parseMessageObject(parser, payload));
-    });
 }
 
 } // namespace
