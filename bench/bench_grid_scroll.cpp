@@ -1,20 +1,34 @@
 // Frames of the home screen while its fileset grid scrolls, drawn with the whole window around it,
 // against a window of the same size whose grid of the same geometry holds plain rectangles:
 //   BM_GridScroll/wide (10,000 filesets) vs BM_GridScrollBaseline   (p95_ms, budgets.txt)
-// Each iteration moves the grid by one wheel step and times it to the frame presented that shows it;
-// the counters give the median, the 95th percentile and the worst frame in milliseconds.
+// The steps are paced like a display's frames: each wheel step starts on a 60 Hz tick, and its frame
+// is timed from the change to the frame presented that shows it; the rest of the period the event
+// loop runs untimed, as it does between a display's vsyncs. That time between frames is where Qt
+// builds the items a view keeps ready beyond its edges (its cache buffer, made by asynchronous
+// incubation), so steps made back to back would charge the frames with work a display keeps out of
+// them. The counters give the median, the 95th percentile and the worst frame in milliseconds, the
+// cards (delegates) made inside the timed frames and between them, so that work moved out of the
+// frames can be told from work not done, and the steps that began late because the work between
+// frames ran past the tick.
 // The pointer rests over the grid (the display's centre), as it does while the wheel scrolls: a step
 // that brings another card under it is followed by a frame of its own for the new hover (Qt hands
 // hover to what moved under the pointer at the next frame). That frame is let through, untimed,
-// before the next step, so that each step is timed for its own frame and not for its predecessor's
+// before the next tick, so that each step is timed for its own frame and not for its predecessor's
 // hover frame as well.
 #include "bench_app_window.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <vector>
 
 using namespace kiosk;
@@ -24,13 +38,59 @@ namespace {
 
 constexpr qreal kWheelStep = 40;
 constexpr int kFrames = 500;
+constexpr qint64 kFramePeriodNs = 1'000'000'000 / 60;
+// A step this much past its tick began late: the work between frames ran into the frame's time.
+constexpr qint64 kLateNs = 1'000'000;
 
-// Scrolls by one wheel step per iteration (back to the top at the end) and times each frame.
+// The view's delegates made since the last call: each is marked as it is first seen, so that a new
+// delegate at the address of one deleted meanwhile still counts.
+int newDelegates(const QQuickItem& content) {
+    static const char* const kSeen = "benchSeen";
+    int made = 0;
+    for (QQuickItem* child : content.childItems()) {
+        if (!child->property(kSeen).isValid()) {
+            child->setProperty(kSeen, true);
+            ++made;
+        }
+    }
+    return made;
+}
+
+// Runs the event loop until the deadline, as the app's loop runs between frames: timers (the
+// incubation's among them) fire and the items a view let go are deleted.
+void runEventLoopUntil(const QDeadlineTimer& deadline) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Whole milliseconds, rounded down: a timer's wake-up comes a little after its time.
+    const qint64 remainingMs = deadline.remainingTimeNSecs() / 1'000'000;
+    if (remainingMs <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(remainingMs), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Scrolls by one wheel step per 60 Hz tick (back to the top at the end) and times each frame.
 void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) {
+    const QQuickItem* content = flickable.property("contentItem").value<QQuickItem*>();
+    if (!content) {
+        state.SkipWithError("the view has no content item");
+        return;
+    }
     std::vector<double> times;
     std::vector<double> uiThread;
+    int madeInFrames = 0;
+    int madeBetweenFrames = 0;
+    int lateSteps = 0;
+    newDelegates(*content);
     qreal contentY = 0;
+    QElapsedTimer display;
+    display.start();
+    qint64 tickNs = 0;
     for (auto _ : state) {
+        runEventLoopUntil(QDeadlineTimer(std::chrono::nanoseconds(tickNs - display.nsecsElapsed())));
+        if (display.nsecsElapsed() - tickNs > kLateNs)
+            ++lateSteps;
+        madeBetweenFrames += newDelegates(*content);
         contentY += kWheelStep;
         if (contentY > flickable.property("contentHeight").toReal() - flickable.height())
             contentY = 0;
@@ -39,6 +99,7 @@ void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) 
             state.SkipWithError("the window drew no frame");
             return;
         }
+        madeInFrames += newDelegates(*content);
         state.SetIterationTime(ms / 1e3);
         times.push_back(ms);
         uiThread.push_back(frames.uiThreadMs());
@@ -47,9 +108,16 @@ void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) 
             state.SkipWithError("the window drew no frame");
             return;
         }
+        // The next tick; one the frames ran past is missed, as a display would miss it.
+        tickNs += kFramePeriodNs;
+        while (tickNs < display.nsecsElapsed())
+            tickNs += kFramePeriodNs;
     }
     reportFrameTimes(state, std::move(times));
     reportUiThreadTimes(state, std::move(uiThread));
+    state.counters["cards_in_frames"] = madeInFrames;
+    state.counters["cards_between_frames"] = madeBetweenFrames;
+    state.counters["late_steps"] = lateSteps;
 }
 
 void BM_GridScroll(benchmark::State& state, Catalogue catalogue) {
@@ -113,6 +181,8 @@ GridView {
                       QUrl());
     QQuickWindow window;
     window.resize(test::UiFixture::kWindowSize);
+    // As the kiosk's engine: items made asynchronously are built between the window's frames.
+    engine.setIncubationController(window.incubationController());
     std::unique_ptr<QQuickItem> grid(qobject_cast<QQuickItem*>(component.create()));
     if (!grid) {
         state.SkipWithError(qPrintable(component.errorString()));
