@@ -134,6 +134,7 @@ struct GridGeometry {
     QRectF rect;
     qreal cellWidth = 0;
     qreal cellHeight = 0;
+    int cacheBuffer = 0;
 };
 
 GridGeometry appGridGeometry() {
@@ -142,11 +143,12 @@ GridGeometry appGridGeometry() {
         return {};
     QQuickItem& grid = app.grid();
     return {grid.mapRectToScene(QRectF(0, 0, grid.width(), grid.height())),
-            grid.property("cellWidth").toReal(), grid.property("cellHeight").toReal()};
+            grid.property("cellWidth").toReal(), grid.property("cellHeight").toReal(),
+            grid.property("cacheBuffer").toInt()};
 }
 
-// The least any window must do to scroll the same grid: a view of the same size and cells, its
-// delegates reused, each a bordered rectangle.
+// The least any window must do to scroll the same grid: a view of the same size, cells and cache
+// buffer, its delegates reused, each a bordered rectangle.
 void BM_GridScrollBaseline(benchmark::State& state) {
     ensureApplication();
     const GridGeometry geometry = appGridGeometry();
@@ -161,9 +163,10 @@ import QtQuick
 GridView {
     x: %1; y: %2; width: %3; height: %4
     cellWidth: %5; cellHeight: %6
+    cacheBuffer: %7
     clip: true
     reuseItems: true
-    model: %7
+    model: %8
     delegate: Rectangle {
         width: GridView.view.cellWidth - 16
         height: GridView.view.cellHeight - 16
@@ -175,7 +178,7 @@ GridView {
 )")
                           .arg(geometry.rect.x()).arg(geometry.rect.y())
                           .arg(geometry.rect.width()).arg(geometry.rect.height())
-                          .arg(geometry.cellWidth).arg(geometry.cellHeight)
+                          .arg(geometry.cellWidth).arg(geometry.cellHeight).arg(geometry.cacheBuffer)
                           .arg(optionsFor(Catalogue::wide).filesetCount)
                           .toUtf8(),
                       QUrl());

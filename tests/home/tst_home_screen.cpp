@@ -16,6 +16,7 @@
 #include <QCoro/QCoroTask>
 #include <QAbstractProxyModel>
 #include <QAccessible>
+#include <QQmlIncubationController>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -66,6 +67,9 @@ private slots:
     void largeCatalogueCreatesOnlyVisibleItems();
     void narrowedGridKeepsNoItemOutsideItsRows();
     void scrollingKeepsNoObjectPerRowPassed();
+    void rowsAreMadeAheadBetweenFrames();
+    void arrowKeysScrollTheCurrentCardIntoView_data();
+    void arrowKeysScrollTheCurrentCardIntoView();
     void demoCatalogue();
     void webIconIsFadedInOverThePlaceholder();
 
@@ -1111,6 +1115,99 @@ void TestHomeScreen::scrollingKeepsNoObjectPerRowPassed() {
     // One object kept per row passed would leave hundreds.
     QVERIFY2(std::abs(second - first) < 50,
              qPrintable(QStringLiteral("%1 live objects after one round, %2 after the next").arg(first).arg(second)));
+}
+
+namespace {
+
+// The cards of the grid made since the last call: each is marked as it is first seen, so that a new
+// card at the address of one deleted meanwhile still counts.
+QList<QQuickItem*> newCards(const QQuickItem& grid) {
+    static const char* const kSeen = "testSeen";
+    QList<QQuickItem*> made;
+    for (QQuickItem* child : grid.property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (child->objectName().startsWith(QStringLiteral("fileset-")) && !child->property(kSeen).isValid()) {
+            child->setProperty(kSeen, true);
+            made << child;
+        }
+    }
+    return made;
+}
+
+} // namespace
+
+// The grid keeps a row made beyond its lower edge: a step that scrolls that row in makes no card
+// then, and the row behind it is made afterwards, while the event loop runs between frames (made
+// in the step, a row of cards would cost that frame).
+void TestHomeScreen::rowsAreMadeAheadBetweenFrames() {
+    const QString catalogue = generatedCatalogue(2000);
+    QVERIFY(!catalogue.isEmpty());
+    HomeUi home(catalogue);
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2000"), 30000);
+    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    QQuickTest::qWaitForPolish(home.ui.window());
+    const qreal cellHeight = grid->property("cellHeight").toReal();
+    const int columns = qRound(grid->width() / grid->property("cellWidth").toReal());
+    const auto belowTheView = [grid](const QQuickItem* card) {
+        return card->y() >= grid->property("contentY").toReal() + grid->height();
+    };
+    const QQmlIncubationController* incubation = home.ui.engine().incubationController();
+    QVERIFY(incubation);
+    // The shown rows, then those beyond the lower edge.
+    const QQuickItem* content = grid->property("contentItem").value<QQuickItem*>();
+    QTRY_VERIFY(incubation->incubatingObjectCount() == 0
+                && std::ranges::any_of(content->childItems(), belowTheView));
+    newCards(*grid);
+    for (int row = 1; row <= 6; ++row) {
+        grid->setProperty("contentY", row * cellHeight);
+        QMetaObject::invokeMethod(grid, "forceLayout");
+        QCOMPARE(newCards(*grid).size(), 0); // the row scrolled in was made before
+        QTRY_COMPARE(incubation->incubatingObjectCount(), 0);
+        const QList<QQuickItem*> made = newCards(*grid);
+        QCOMPARE(made.size(), columns);
+        QVERIFY(std::ranges::all_of(made, belowTheView));
+    }
+}
+
+void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("rows"); // the current card's row at the end
+    const QList<int> down(12, Qt::Key_Down);
+    QTest::newRow("down past the rows made ahead") << down << 12;
+    QTest::newRow("and back up") << down + QList<int>(12, Qt::Key_Up) << 0;
+    QTest::newRow("down, up a few, down")
+        << down + QList<int>(4, Qt::Key_Up) + QList<int>(6, Qt::Key_Down) << 14;
+}
+
+// The arrow keys move the grid's current card into rows kept beyond the view's edges: the view
+// scrolls each current card fully into sight, and it is the card the keyboard marks.
+void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, rows);
+    const QString catalogue = generatedCatalogue(2000);
+    QVERIFY(!catalogue.isEmpty());
+    HomeUi home(catalogue);
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2000"), 30000);
+    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    QVERIFY(grid);
+    QQuickTest::qWaitForPolish(home.ui.window());
+    grid->setProperty("currentIndex", 0);
+    grid->forceActiveFocus();
+    QVERIFY(grid->hasActiveFocus());
+    const int columns = qRound(grid->width() / grid->property("cellWidth").toReal());
+    const auto currentCardInView = [grid] {
+        const auto* card = grid->property("currentItem").value<QQuickItem*>();
+        const qreal top = grid->property("contentY").toReal();
+        return card && card->isVisible() && card->property("keyboardCurrent").toBool() && card->y() >= top
+               && card->y() + card->height() <= top + grid->height();
+    };
+    for (const int key : keys) {
+        QTest::keyClick(home.ui.window(), Qt::Key(key));
+        QTRY_VERIFY(currentCardInView());
+    }
+    QCOMPARE(grid->property("currentIndex").toInt(), rows * columns);
 }
 
 // Every item the grid keeps visible shows one of its rows, in that row's cell: none is left behind

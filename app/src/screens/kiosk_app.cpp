@@ -40,8 +40,14 @@ void KioskAppState::setWindow(QQuickWindow* window) {
                 m_tray.clearUnseenFailure();
         });
     }
-    if (qmlEngine(this))
+    if (QQmlEngine* engine = qmlEngine(this)) {
+        // The window's controller builds asynchronously made items (the views' cache buffers) in
+        // the time between its frames; without one the engine makes them at once, inside a frame.
+        // A window made by QQmlApplicationEngine or QQuickView gets this from Qt; ours is not.
+        if (window && !engine->incubationController())
+            engine->setIncubationController(window->incubationController());
         RequestOutcomeNotifier::of(this).attach(this);
+    }
     emit windowChanged();
 }
 

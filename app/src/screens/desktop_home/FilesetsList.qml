@@ -43,6 +43,10 @@ Item {
         // Rows scrolled out are kept and given the rows scrolled in: creating items mid-scroll
         // costs frames. The items follow their new row through their bindings.
         reuseItems: true
+        // A row beyond each edge is made ahead, asynchronously: the window's incubation builds it
+        // between frames, and a frame that scrolls it in only moves it. (Qt's default, 320 pixels,
+        // keeps two rows and more each side, all of them drawn in every frame though clipped.)
+        cacheBuffer: cellHeight
         model: list.home.filesets
         // One Tab stop: the arrow keys move between the cards, Return opens the details page, and
         // Tab goes on to the current card's actions.
