@@ -45,7 +45,7 @@ Item {
         reuseItems: true
         // A row beyond each edge is made ahead, asynchronously: the window's incubation builds it
         // between frames, and a frame that scrolls it in only moves it. (Qt's default, 320 pixels,
-        // keeps two rows and more each side, all of them drawn in every frame though clipped.)
+        // keeps over two rows alive each side, which every search and reload updates too.)
         cacheBuffer: cellHeight
         model: list.home.filesets
         // One Tab stop: the arrow keys move between the cards, Return opens the details page, and
