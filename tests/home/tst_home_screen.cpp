@@ -72,6 +72,7 @@ private slots:
     void arrowKeysScrollTheCurrentCardIntoView();
     void demoCatalogue();
     void webIconIsFadedInOverThePlaceholder();
+    void hoveredCardIsTinted();
 
 private:
     std::unique_ptr<ScratchHome> m_home;
@@ -1324,6 +1325,36 @@ void TestHomeScreen::webIconIsFadedInOverThePlaceholder() {
     QTRY_VERIFY(shownImage(placeholder) || shownImage(web));
     QTRY_VERIFY(shownImage(web) && shownImage(web)->opacity() == 1.0);
     QTRY_VERIFY(!shownImage(placeholder)); // the placeholder goes once the icon is in
+}
+
+// The card under the pointer is tinted up to its border, and only that card, only while the pointer
+// is over it.
+void TestHomeScreen::hoveredCardIsTinted() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QQuickItem* word = nullptr;
+    QQuickItem* code = nullptr;
+    QTRY_VERIFY((word = home.ui.find(QStringLiteral("fileset-3001"))) != nullptr);
+    QTRY_VERIFY((code = home.ui.find(QStringLiteral("fileset-3002"))) != nullptr);
+    // A point of each card's padding, beside its description, where only its background shows.
+    const auto paddingOf = [](QQuickItem* card) {
+        return card->mapToScene(QPointF(card->width() - 4, card->height() / 2)).toPoint();
+    };
+    const auto colourAt = [&home](QPoint point) { return home.ui.grab().pixelColor(point); };
+    const QColor background = colourAt(paddingOf(word));
+    QCOMPARE(colourAt(paddingOf(code)), background);
+    const QColor tint(0xF1, 0xF1, 0xF1); // the theme's shimmerBase
+    QVERIFY(background != tint);
+
+    QTest::mouseMove(home.ui.window(), QPoint(1, home.ui.window()->height() - 1));
+    QTest::mouseMove(home.ui.window(), paddingOf(word));
+    QTRY_COMPARE(colourAt(paddingOf(word)), tint);
+    QCOMPARE(colourAt(paddingOf(code)), background);
+
+    QTest::mouseMove(home.ui.window(), paddingOf(code));
+    QTRY_COMPARE(colourAt(paddingOf(code)), tint);
+    QCOMPARE(colourAt(paddingOf(word)), background);
 }
 
 QTEST_MAIN(TestHomeScreen)

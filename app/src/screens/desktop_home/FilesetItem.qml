@@ -40,12 +40,14 @@ Item {
     Accessible.description: shownDescription
     Accessible.onPressAction: tapped(filesetRevisionId)
 
-    // The hover tint, beneath the content.
+    // The hover tint, beneath the content. Shown by its colour rather than its visibility (a
+    // transparent rectangle has no node to draw): a child turning visible has the whole card's nodes
+    // handed to the renderer again, and a pointer resting over a scrolling grid hovers another card
+    // every few steps.
     Rectangle {
         anchors.fill: parent
-        visible: card.isHovered
         radius: 8
-        color: Theme.shimmerBase
+        color: card.isHovered ? Theme.shimmerBase : "transparent"
     }
 
     FocusRing {
