@@ -105,20 +105,6 @@ void KioskFilesetDependency::toJson(JsonOutput& out) const {
 
 // ---- Text blocks ----
 
-TextSpan TextBlockBuilder::add(std::optional<std::string_view> text) {
-    if (!text)
-        return {};
-    const TextSpan span{qint32(m_totalSize), qint32(text->size())};
-    // An empty text needs no bytes, and its view may have no data at all (a key that is absent):
-    // copying from it would be a copy from a null pointer.
-    if (text->empty())
-        return span;
-    Q_ASSERT(m_count < maxTexts);
-    m_texts[size_t(m_count++)] = *text;
-    m_totalSize += qsizetype(text->size());
-    return span;
-}
-
 TextBlock TextArena::reserve(qsizetype size, char*& at) {
     if (size > kChunkSize / 4) {
         QByteArray own(size, Qt::Uninitialized);
@@ -181,7 +167,7 @@ KioskInfoSize KioskInfoSize::fromJson(Object object, TextBlockBuilder& texts, Te
     static constexpr JsonRecordKeys keys{"value", "displayValue"};
     KioskInfoSize size;
     std::string_view displayText;
-    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const auto& field) {
+    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const auto& field) __attribute__((always_inline)) {
         switch (key) {
         case keys["value"]:
             if (field.isText()) {
@@ -225,7 +211,7 @@ template <typename Object> void KioskInfo::readJson(Object object, KioskInfo& in
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
     TextSpan sizeText;
-    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) {
+    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) __attribute__((always_inline)) {
         switch (key) {
         case keys["categoryId"]: info.categoryId = field.integer(); break;
         case keys["title"]: spans[kTitle] = texts.add(field.textView()); break;
@@ -306,7 +292,7 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
     // Fields left out keep the defaults of the record, which are what their absence means; for the
     // mapped texts that is what an unknown text maps to.
     JsonFieldReader in("KioskFileset", kFilesetKeys);
-    in.readFields(object, [&](int key, const auto& field) {
+    in.readFields(object, [&](int key, const auto& field) __attribute__((always_inline)) {
         switch (key) {
         case kFilesetKeys["filesetId"]: fileset.filesetId = field.integer(); break;
         case kFilesetKeys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
@@ -340,15 +326,13 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
     in.require(kKioskInfoKey, "object");
 }
 
-// The DOM reads every record; the decoder of a whole state reads the filesets On-Demand.
+// The DOM reads every record; the decoder of a whole state reads the filesets from its indexed text.
 template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object);
-template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::ondemand::object);
+template KioskFilesetDependency KioskFilesetDependency::fromJson(IndexedObject);
 template KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object);
 template KioskInfo KioskInfo::fromJson(simdjson::dom::object, TextArena*);
-template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object, TextArena*);
 template KioskFileset KioskFileset::fromJson(simdjson::dom::object, TextArena*);
-template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object, TextArena*);
-template void KioskFileset::readJson(simdjson::ondemand::object, KioskFileset&, TextArena*);
+template void KioskFileset::readJson(IndexedObject, KioskFileset&, TextArena*);
 
 void KioskFileset::toJson(JsonOutput& out) const {
     out.startObject();
