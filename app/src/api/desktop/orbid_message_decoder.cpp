@@ -209,7 +209,8 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
     for (size_t index = 0; index < m_keptJson.size(); ++index) {
         const FilesetJson& kept = m_keptJson[index];
         const qsizetype offset = qsizetype(offsetOf(kept)) + (index > last ? shift : 0);
-        m_nextJson[index] = {std::string_view(now + offset, kept.json.size()), kept.sampleHash};
+        m_nextJson[index] = {std::string_view(now + offset, kept.json.size()), kept.sampleHash,
+                             kept.filesetRevisionId};
     }
     m_changes.emplace();
     m_reused = qsizetype(m_keptJson.size());
@@ -244,11 +245,12 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
             const std::string_view text(objectStart, size_t(in.consumedEnd() + 1 - objectStart));
             ++parsedAt;
             const char* at = now + start + (text.data() - m_changedText.data() - 1);
-            m_nextJson[index] = {std::string_view(at, text.size()), sampleHash(text)};
+            m_nextJson[index].json = std::string_view(at, text.size());
+            m_nextJson[index].sampleHash = sampleHash(text);
             if (text != m_keptJson[index].json) {
                 KioskFileset fileset = KioskFileset::fromJson(fields);
                 // Another fileset in this place: the walk finds where it came from.
-                if (fileset.filesetRevisionId != m_keptRecords.at(qsizetype(index)).filesetRevisionId)
+                if (fileset.filesetRevisionId != m_keptJson[index].filesetRevisionId)
                     return std::nullopt;
                 records[qsizetype(index)] = std::move(fileset);
                 --m_reused;
@@ -327,18 +329,18 @@ bool OrbidMessageDecoder::decodeFilesets(JsonCursor& in, QList<KioskFileset>& re
                 m_changes->positions.append(qsizetype(position));
             records.append(m_keptRecords.at(qsizetype(inPlace)));
             // Kept as this payload's bytes: the last payload goes once this state is decoded.
-            m_nextJson.push_back({json, m_keptJson[inPlace++].sampleHash});
+            m_nextJson.push_back({json, m_keptJson[inPlace].sampleHash, m_keptJson[inPlace].filesetRevisionId});
+            ++inPlace;
             continue;
         }
         // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
         KioskFileset::readJson(IndexedObject{&in}, records.emplaceBack(), &texts);
         const std::string_view text(start, size_t(in.consumedEnd() + 1 - start));
-        const FilesetJson json{text, sampleHash(text)};
+        const FilesetJson json{text, sampleHash(text), records.constLast().filesetRevisionId};
         m_nextJson.push_back(json);
         // The fileset in its place changed (the same id): nothing to look for. Else it may have moved.
-        const bool changedInPlace = inPlace < m_keptJson.size() &&
-                                    m_keptRecords.at(qsizetype(inPlace)).filesetRevisionId ==
-                                        records.constLast().filesetRevisionId;
+        const bool changedInPlace =
+            inPlace < m_keptJson.size() && m_keptJson[inPlace].filesetRevisionId == json.filesetRevisionId;
         if (const qsizetype kept = changedInPlace ? -1 : findKept(json); kept >= 0) {
             ++m_reused;
             records.last() = m_keptRecords.at(kept);

@@ -54,10 +54,12 @@ public:
 
 private:
     // A fileset's raw JSON (in its payload) and a hash of a sample of it, taken while the bytes are
-    // at hand: the kept payload's bytes are long out of the cache when the next state comes.
+    // at hand: the kept payload's bytes are long out of the cache when the next state comes, and so
+    // are the kept records, whose id the next walk compares in each place.
     struct FilesetJson {
         std::string_view json;
         size_t sampleHash;
+        qint64 filesetRevisionId;
     };
 
     // The fast path for a controller state: the filesets one by one, the rest of the message by
