@@ -29,29 +29,46 @@ template <typename E> struct WireKeys {
     static constexpr JsonRecordKeys keys{texts()};
 };
 
-template <typename E, typename Default> Default fromWire(std::string_view text, Default defaultValue) {
+template <typename E, typename Default>
+Q_ALWAYS_INLINE Default fromWire(std::string_view text, Default defaultValue) {
     const int index = WireKeys<E>::keys.indexOf(text);
     return index >= 0 ? Default(EnumInfo<E>::entries[size_t(index)].value) : defaultValue;
+}
+
+// The reads of the enums a fileset maps, with their decoding defaults, forced inline into the
+// fileset's switch: a call hands its optional back through memory, and the read of it waits for
+// the store (thousands of filesets, several texts each).
+Q_ALWAYS_INLINE KioskFilesetStatus statusFromWire(std::string_view text) {
+    return fromWire<KioskFilesetStatus>(text, KioskFilesetStatus::invalid);
+}
+Q_ALWAYS_INLINE std::optional<KioskFilesetInstallability> installabilityFromWire(std::string_view text) {
+    return fromWire<KioskFilesetInstallability>(text, std::optional<KioskFilesetInstallability>());
+}
+Q_ALWAYS_INLINE std::optional<KioskFilesetRebootMode> rebootModeFromWire(std::string_view text) {
+    return fromWire<KioskFilesetRebootMode>(text, std::optional<KioskFilesetRebootMode>());
+}
+Q_ALWAYS_INLINE LicenseAssignmentType licenseAssignmentFromWire(std::string_view text) {
+    return fromWire<LicenseAssignmentType>(text, LicenseAssignmentType::assignLicenseToUser);
 }
 
 } // namespace
 
 KioskFilesetStatus filesetStatusFromString(std::string_view text) {
-    return fromWire<KioskFilesetStatus>(text, KioskFilesetStatus::invalid);
+    return statusFromWire(text);
 }
 std::optional<std::string_view> filesetStatusToString(KioskFilesetStatus value) {
     return toWire(value);
 }
 
 std::optional<KioskFilesetInstallability> filesetInstallabilityFromString(std::string_view text) {
-    return fromWire<KioskFilesetInstallability>(text, std::optional<KioskFilesetInstallability>());
+    return installabilityFromWire(text);
 }
 std::optional<std::string_view> filesetInstallabilityToString(KioskFilesetInstallability value) {
     return toWire(value);
 }
 
 std::optional<KioskFilesetRebootMode> rebootModeFromString(std::string_view text) {
-    return fromWire<KioskFilesetRebootMode>(text, std::optional<KioskFilesetRebootMode>());
+    return rebootModeFromWire(text);
 }
 std::optional<std::string_view> rebootModeToString(KioskFilesetRebootMode value) {
     return toWire(value);
@@ -67,7 +84,7 @@ std::optional<std::string_view> filesetTypeToString(KioskInfoFilesetType value) 
 }
 
 LicenseAssignmentType licenseAssignmentFromString(std::string_view text) {
-    return fromWire<LicenseAssignmentType>(text, LicenseAssignmentType::assignLicenseToUser);
+    return licenseAssignmentFromWire(text);
 }
 std::optional<std::string_view> licenseAssignmentToString(LicenseAssignmentType value) {
     return toWire(value);
@@ -296,7 +313,7 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
         switch (key) {
         case kFilesetKeys["filesetId"]: fileset.filesetId = field.integer(); break;
         case kFilesetKeys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
-        case kFilesetKeys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
+        case kFilesetKeys["status"]: fileset.status = statusFromWire(field.textView()); break;
         case kFilesetKeys["statusTime"]: fileset.statusTime = field.integer(); break;
         case kFilesetKeys["progress"]: fileset.progress = field.number(); break;
         case kFilesetKeys["version"]: fileset.version = field.integer(); break;
@@ -307,17 +324,17 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
         case kFilesetKeys["kioskInfo"]: KioskInfo::readJson(field.object(), fileset.kioskInfo, arena); break;
         case kFilesetKeys["errorMessage"]: fileset.errorMessage = field.text(); break;
         case kFilesetKeys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
-        case kFilesetKeys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
+        case kFilesetKeys["installability"]: fileset.installability = installabilityFromWire(field.textView()); break;
         case kFilesetKeys["uninstallability"]:
-            fileset.uninstallability = filesetInstallabilityFromString(field.textView());
+            fileset.uninstallability = installabilityFromWire(field.textView());
             break;
         case kFilesetKeys["reinstallability"]:
-            fileset.reinstallability = filesetInstallabilityFromString(field.textView());
+            fileset.reinstallability = installabilityFromWire(field.textView());
             break;
-        case kFilesetKeys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
+        case kFilesetKeys["rebootMode"]: fileset.rebootMode = rebootModeFromWire(field.textView()); break;
         case kFilesetKeys["dependencies"]: fileset.dependencies = field.template list<KioskFilesetDependency>(); break;
         case kFilesetKeys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
-        case kFilesetKeys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
+        case kFilesetKeys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromWire(field.textView()); break;
         case kFilesetKeys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
         case kFilesetKeys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
         case kFilesetKeys["distance"]: fileset.distance = field.integer(); break;

@@ -281,10 +281,7 @@ public:
         const char* quote = m_text + *m_at;
         if (*quote != '"' || m_text[m_at[1]] != ':') [[unlikely]]
             fail();
-        const char* end = m_text + m_at[1];
-        do
-            --end;
-        while (isSpace(*end));
+        const char* end = closingQuote(m_text + m_at[1]);
         if (*end != '"' || end == quote) [[unlikely]]
             fail();
         m_at += 2;
@@ -341,10 +338,7 @@ public:
         const char* quote = position();
         if (*quote != '"') [[unlikely]]
             fail();
-        const char* end = m_text + m_at[1];
-        do
-            --end;
-        while (isSpace(*end));
+        const char* end = closingQuote(m_text + m_at[1]);
         const std::string_view raw(quote + 1, size_t(end - quote - 1));
         ++m_at;
         if (hasBackslash(raw)) [[unlikely]]
@@ -364,6 +358,16 @@ public:
 
 private:
     Q_ALWAYS_INLINE static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    // The last byte before next but whitespace: a string's closing quote when next follows one.
+    // The daemon writes no whitespace, so the byte right before is tried first.
+    Q_ALWAYS_INLINE static const char* closingQuote(const char* next) {
+        const char* end = next - 1;
+        if (*end == '"') [[likely]]
+            return end;
+        while (isSpace(*end))
+            --end;
+        return end;
+    }
     // What may follow a number or an atom, as simdjson's DOM requires.
     Q_ALWAYS_INLINE static bool endsToken(char c) { return simdjson::internal::structural_or_whitespace[uint8_t(c)]; }
     Q_ALWAYS_INLINE bool atom(const char* word, size_t size) {
