@@ -234,29 +234,31 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
         JsonCursor in(m_changedIndex);
         size_t index = first;
         auto parsedAt = parsed.begin();
-        in.advance(); // the list's opening bracket
-        for (bool more = true; more; more = in.next(']')) try {
-            // The list is valid JSON: the walk only finds where each of its values lies.
-            const char* objectStart = in.position();
-            simdjson::dom::object fields;
-            if (*objectStart != '{' || (*parsedAt).get(fields) != simdjson::SUCCESS)
-                return std::nullopt;
-            in.skip();
-            const std::string_view text(objectStart, size_t(in.consumedEnd() + 1 - objectStart));
-            ++parsedAt;
-            const char* at = now + start + (text.data() - m_changedText.data() - 1);
-            m_nextJson[index].json = std::string_view(at, text.size());
-            m_nextJson[index].sampleHash = sampleHash(text);
-            if (text != m_keptJson[index].json) {
-                KioskFileset fileset = KioskFileset::fromJson(fields);
-                // Another fileset in this place: the walk finds where it came from.
-                if (fileset.filesetRevisionId != m_keptJson[index].filesetRevisionId)
+        try {
+            in.enter('[');
+            do {
+                // The list is valid JSON: the walk only finds where each of its values lies.
+                const char* objectStart = in.position();
+                simdjson::dom::object fields;
+                if (*objectStart != '{' || (*parsedAt).get(fields) != simdjson::SUCCESS)
                     return std::nullopt;
-                records[qsizetype(index)] = std::move(fileset);
-                --m_reused;
-                m_changes->positions.append(qsizetype(index));
-            }
-            ++index;
+                ++parsedAt;
+                in.skip();
+                const std::string_view text(objectStart, size_t(in.consumedEnd() + 1 - objectStart));
+                const char* at = now + start + (text.data() - m_changedText.data() - 1);
+                m_nextJson[index].json = std::string_view(at, text.size());
+                m_nextJson[index].sampleHash = sampleHash(text);
+                if (text != m_keptJson[index].json) {
+                    KioskFileset fileset = KioskFileset::fromJson(fields);
+                    // Another fileset in this place: the walk finds where it came from.
+                    if (fileset.filesetRevisionId != m_keptJson[index].filesetRevisionId)
+                        return std::nullopt;
+                    records[qsizetype(index)] = std::move(fileset);
+                    --m_reused;
+                    m_changes->positions.append(qsizetype(index));
+                }
+                ++index;
+            } while (in.next(']'));
         } catch (const JsonDecodeException&) {
             // A value the walk leaves to the DOM, or a fileset that is not the record.
             return std::nullopt;
