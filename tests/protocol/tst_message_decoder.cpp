@@ -89,6 +89,7 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
     };
     QTest::newRow("numbers as the DOM reads them")
         << withFields(R"("progress":-0,"statusTime":-9223372036854775808,"downloadCount":0)");
+    QTest::newRow("fractions and exponents") << withFields(R"("progress":0.125E+1,"statusTime":9223372036854775807)");
     QTest::newRow("a float where an integer belongs") << withFields(R"("statusTime":1.0)");
     QTest::newRow("an integer out of range") << withFields(R"("statusTime":9223372036854775808)");
     QTest::newRow("a number out of range") << withFields(R"("progress":1E400)");
@@ -115,6 +116,10 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[{"kioskInfo":{"size":{"value":"12x"}}}]}})");
     QTest::newRow("whitespace everywhere")
         << "{ \"msgType\":\"controllerState\", \"controllerState\" : { \"fileset\" : [ \n" + fileset(1) + " \t,\r\n " + fileset(2) + " ] } }";
+    QTest::newRow("whitespace inside a fileset")
+        << QByteArray("{\"msgType\":\"controllerState\",\"controllerState\":{\"fileset\":[{ \"filesetId\" :\t7 ,"
+                      "\n\"status\" : \"INSTALLED\"\r\n, \"kioskInfo\" : { \"title\" : \"T\" , \"size\" : "
+                      "{ \"value\" : \"12\" } } , \"x\" : [ 1 , { } ] }]}}");
     // Every separator is checked, also where a value is passed over.
     QTest::newRow("a text followed by a colon in the state")
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fil":"cotlo":{"filo":}]}})");

@@ -225,7 +225,9 @@ private:
 // the first byte of each number and atom), its UTF-8 and the control characters of its strings
 // checked. simdjson's own walks over that index (On-Demand, the DOM's tape) pay per value for
 // their generality; the decoder of a whole state reads tens of values per fileset, thousands of
-// filesets per state, so it walks the index itself (JsonCursor).
+// filesets per state, so it walks the index itself (JsonCursor). The first stage is reached
+// through simdjson's implementation interface, which its own parsers use (the kernel picked at run
+// time for the machine, as the DOM parser's).
 //
 //   JsonIndex index;                    // kept: its buffers are reused
 //   if (!index.index(text)) ...         // text: readable SIMDJSON_PADDING bytes past its end
