@@ -5,6 +5,7 @@
 #include "api/desktop/orbid_message_decoder.h"
 #include "decode_outcome.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace kiosk;
@@ -80,14 +81,15 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
     QTest::newRow("trailing content") << state({a}) + " 1";
     QTest::newRow("not an object") << QByteArray("[1]");
     QTest::newRow("not JSON") << QByteArray("{nope");
-    // The filesets are read On-Demand: values are read as the DOM reads them, and what it rejects,
-    // also in values nobody reads, is rejected with its text.
+    // The filesets are read by the decoder's own walk: values are read as the DOM reads them, and
+    // what it rejects, also in values nobody reads, is rejected with its text.
     const auto withFields = [](const QByteArray& fields) {
         return R"({"msgType":"controllerState","controllerState":{"fileset":[{"filesetId":7,)" + fields +
                R"(,"kioskInfo":{"title":"T","categoryId":2}}]}})";
     };
     QTest::newRow("numbers as the DOM reads them")
         << withFields(R"("progress":-0,"statusTime":-9223372036854775808,"downloadCount":0)");
+    QTest::newRow("fractions and exponents") << withFields(R"("progress":0.125E+1,"statusTime":9223372036854775807)");
     QTest::newRow("a float where an integer belongs") << withFields(R"("statusTime":1.0)");
     QTest::newRow("an integer out of range") << withFields(R"("statusTime":9223372036854775808)");
     QTest::newRow("a number out of range") << withFields(R"("progress":1E400)");
@@ -114,7 +116,11 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode_data() {
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fileset":[{"kioskInfo":{"size":{"value":"12x"}}}]}})");
     QTest::newRow("whitespace everywhere")
         << "{ \"msgType\":\"controllerState\", \"controllerState\" : { \"fileset\" : [ \n" + fileset(1) + " \t,\r\n " + fileset(2) + " ] } }";
-    // simdjson's On-Demand loops pass over some broken separators: each one is checked.
+    QTest::newRow("whitespace inside a fileset")
+        << QByteArray("{\"msgType\":\"controllerState\",\"controllerState\":{\"fileset\":[{ \"filesetId\" :\t7 ,"
+                      "\n\"status\" : \"INSTALLED\"\r\n, \"kioskInfo\" : { \"title\" : \"T\" , \"size\" : "
+                      "{ \"value\" : \"12\" } } , \"x\" : [ 1 , { } ] }]}}");
+    // Every separator is checked, also where a value is passed over.
     QTest::newRow("a text followed by a colon in the state")
         << QByteArray(R"({"msgType":"controllerState","controllerState":{"fil":"cotlo":{"filo":}]}})");
     QTest::newRow("a stray token between members of a fileset") << withFields(R"("status":"INSTALLED" x "isVpp":true)");
@@ -151,6 +157,19 @@ void TestMessageDecoder::readsAsTheOrdinaryDecode() {
     QCOMPARE(decoded.message.has_value(), expected.message.has_value());
     if (expected.message)
         QVERIFY(*decoded.message == *expected.message);
+
+    // A decoder with nothing to reuse walks the whole state itself: its records are the walk's,
+    // and it reads every state the ordinary decode reads but for the values it leaves to the DOM.
+    OrbidMessageDecoder fresh;
+    const Outcome walked = outcomeOf([&] { return fresh.decode(payload); });
+    QCOMPARE(walked.failure, expected.failure);
+    QCOMPARE(walked.message.has_value(), expected.message.has_value());
+    if (!expected.message || !expected.message->controllerState)
+        return;
+    QVERIFY(*walked.message == *expected.message);
+    static const QSet<QByteArray> leftToTheDom{"a number past the largest integer",
+                                               "deep nesting in a key nobody reads"};
+    QCOMPARE(fresh.filesetChanges().has_value(), !leftToTheDom.contains(QTest::currentDataTag()));
 }
 
 void TestMessageDecoder::unchangedFilesetsAreReused_data() {

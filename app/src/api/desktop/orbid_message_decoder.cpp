@@ -11,34 +11,6 @@ namespace kiosk {
 
 namespace {
 
-using simdjson::ondemand::json_type;
-
-// The raw JSON text of a value, consuming it.
-bool rawJson(simdjson::ondemand::value value, std::string_view& raw) {
-    json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS)
-        return false;
-    if (type == json_type::object) {
-        simdjson::ondemand::object object;
-        return value.get_object().get(object) == simdjson::SUCCESS &&
-               object.raw_json().get(raw) == simdjson::SUCCESS;
-    }
-    if (type == json_type::array) {
-        simdjson::ondemand::array array;
-        return value.get_array().get(array) == simdjson::SUCCESS &&
-               array.raw_json().get(raw) == simdjson::SUCCESS;
-    }
-    // A scalar left unread would be skipped, and simdjson's skip takes a text followed by a colon
-    // for a key: it is read, which checks it too.
-    raw = value.raw_json_token();
-    try {
-        ondemand_detail::check(value);
-    } catch (const JsonDecodeException&) {
-        return false;
-    }
-    return true;
-}
-
 // Appends "key":value to the text of an object being put together.
 void appendMember(std::string& json, std::string_view key, std::string_view value) {
     if (json.size() > 1)
@@ -61,62 +33,36 @@ void appendMember(std::string& json, std::string_view key, std::string_view valu
     json += value;
 }
 
-// The key and the value of the next member of an object being iterated (the first one or not).
-bool readMember(simdjson::simdjson_result<simdjson::ondemand::field> result, std::string_view& key,
-                simdjson::ondemand::value& value, bool first) {
-    simdjson::ondemand::field field;
-    if (std::move(result).get(field) != simdjson::SUCCESS ||
-        !ondemand_detail::separated(field.key().raw() - 1, first, '{') ||
-        field.unescaped_key().get(key) != simdjson::SUCCESS)
-        return false;
-    value = field.value();
-    return true;
-}
-
-// Walks an object's members once: the member named `specialKey` goes to `special` (the first one
-// only: with duplicate keys the first counts, as in the ordinary decode), every other member is
-// copied as it stands into `rest`, an object of its own. False when a member cannot be read or
-// `special` refuses its value.
+// Walks the members of the object at the cursor once: the member named `specialKey` goes to
+// `special` (the first one only: with duplicate keys the first counts, as in the ordinary decode),
+// every other member is copied as it stands into `rest`, an object of its own. False when `special`
+// refuses its value; throws JsonDecodeException for what the walk does not accept.
 template <typename Special>
-bool splitMembers(simdjson::ondemand::object object, std::string_view specialKey, std::string& rest,
-                  Special&& special) {
+bool splitMembers(JsonCursor& in, std::string_view specialKey, std::string& rest, Special&& special) {
     rest = "{";
+    in.enter('{');
+    if (in.peek() == '}') {
+        in.advance();
+        rest += '}';
+        return true;
+    }
     bool specialMet = false;
-    bool first = true;
-    for (auto member : object) {
-        std::string_view key;
-        simdjson::ondemand::value value;
-        if (!readMember(member, key, value, std::exchange(first, false)))
-            return false;
-        if (key == specialKey) {
-            if (specialMet) {
-                // Not left to simdjson's skip, which passes over broken JSON: read, which checks it.
-                try {
-                    ondemand_detail::check(value);
-                } catch (const JsonDecodeException&) {
-                    return false;
-                }
-                continue;
-            }
+    do {
+        const std::string_view key = in.unescapedKey(in.rawKey());
+        if (key == specialKey && !specialMet) {
             specialMet = true;
-            if (!special(value))
+            if (!special(in))
                 return false;
             continue;
         }
-        std::string_view raw;
-        if (!rawJson(value, raw))
-            return false;
-        appendMember(rest, key, raw);
-    }
+        const char* start = in.position();
+        // A later duplicate of the special member is checked and left out.
+        in.skip();
+        if (key != specialKey)
+            appendMember(rest, key, std::string_view(start, size_t(in.consumedEnd() + 1 - start)));
+    } while (in.next('}'));
     rest += '}';
     return true;
-}
-
-// Kept JSON ends at its closing brace; the whitespace after it belongs to no fileset.
-std::string_view trimmed(const char* start, const char* end) {
-    while (end > start && (end[-1] == ' ' || end[-1] == '\n' || end[-1] == '\r' || end[-1] == '\t'))
-        --end;
-    return std::string_view(start, size_t(end - start));
 }
 
 // A hash of a fileset's JSON from its size and a few words of it: cheap whatever the size, and
@@ -191,28 +137,28 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeReusingFilesets(const QByte
     m_reused = 0;
     m_changes.emplace();
     m_payloadEnd = payload.constData() + payload.size();
-    simdjson::ondemand::object root;
-    if (m_onDemand
-            .iterate(payload.constData(), size_t(payload.size()),
-                     size_t(payload.size()) + simdjson::SIMDJSON_PADDING)
-            .get(m_document) != simdjson::SUCCESS ||
-        m_document.get_object().get(root) != simdjson::SUCCESS)
+    if (!m_index.index(std::string_view(payload.constData(), size_t(payload.size()))))
         return std::nullopt;
 
     // The message but its state, for the ordinary decode.
     std::string rest;
     std::optional<ControllerState> state;
-    const bool split = splitMembers(root, "controllerState", rest, [&](simdjson::ondemand::value value) {
-        simdjson::ondemand::object stateObject;
-        if (value.get_object().get(stateObject) != simdjson::SUCCESS)
-            return false; // null or another type: nothing for this path
-        state = decodeState(stateObject);
-        return state.has_value();
-    });
-    // Only the end of the document may follow the message.
-    const char* next = nullptr;
-    if (!split || !state || m_document.current_location().get(next) != simdjson::OUT_OF_BOUNDS)
+    JsonCursor in(m_index);
+    try {
+        if (in.peek() != '{')
+            return std::nullopt;
+        const bool split = splitMembers(in, "controllerState", rest, [&](JsonCursor& value) {
+            if (value.peek() != '{')
+                return false; // null or another type: nothing for this path
+            state = decodeState(value);
+            return state.has_value();
+        });
+        // Only the end of the document may follow the message.
+        if (!split || !state || !in.atEnd())
+            return std::nullopt;
+    } catch (const JsonDecodeException&) {
         return std::nullopt;
+    }
     std::optional<MsgWrapper> message = decodeWhole<MsgWrapper>(rest);
     if (!message)
         return std::nullopt;
@@ -263,7 +209,8 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
     for (size_t index = 0; index < m_keptJson.size(); ++index) {
         const FilesetJson& kept = m_keptJson[index];
         const qsizetype offset = qsizetype(offsetOf(kept)) + (index > last ? shift : 0);
-        m_nextJson[index] = {std::string_view(now + offset, kept.json.size()), kept.sampleHash};
+        m_nextJson[index] = {std::string_view(now + offset, kept.json.size()), kept.sampleHash,
+                             kept.filesetRevisionId};
     }
     m_changes.emplace();
     m_reused = qsizetype(m_keptJson.size());
@@ -280,41 +227,41 @@ std::optional<MsgWrapper> OrbidMessageDecoder::decodeChangedFilesets(const QByte
             m_changedDom.allocate(m_changedText.size(), depth) != simdjson::SUCCESS)
             return std::nullopt;
         simdjson::dom::array parsed;
-        simdjson::ondemand::document document;
-        simdjson::ondemand::array elements;
         if (m_changedDom.parse(m_changedText).get(parsed) != simdjson::SUCCESS ||
             parsed.size() != last - first + 1 ||
-            m_changedOnDemand.iterate(m_changedText).get(document) != simdjson::SUCCESS ||
-            document.get_array().get(elements) != simdjson::SUCCESS)
+            !m_changedIndex.index(m_changedText))
             return std::nullopt;
+        JsonCursor in(m_changedIndex);
         size_t index = first;
         auto parsedAt = parsed.begin();
-        for (auto element : elements) {
-            // The list is valid JSON: On-Demand only finds where each of its values lies.
-            simdjson::ondemand::object object;
-            std::string_view text;
-            simdjson::dom::object fields;
-            if (element.get_object().get(object) != simdjson::SUCCESS ||
-                object.raw_json().get(text) != simdjson::SUCCESS || (*parsedAt).get(fields) != simdjson::SUCCESS)
-                return std::nullopt;
-            ++parsedAt;
-            text = trimmed(text.data(), text.data() + text.size());
-            const char* at = now + start + (text.data() - m_changedText.data() - 1);
-            m_nextJson[index] = {std::string_view(at, text.size()), sampleHash(text)};
-            if (text != m_keptJson[index].json) {
-                try {
+        try {
+            in.enter('[');
+            do {
+                // The list is valid JSON: the walk only finds where each of its values lies.
+                const char* objectStart = in.position();
+                simdjson::dom::object fields;
+                if (*objectStart != '{' || (*parsedAt).get(fields) != simdjson::SUCCESS)
+                    return std::nullopt;
+                ++parsedAt;
+                in.skip();
+                const std::string_view text(objectStart, size_t(in.consumedEnd() + 1 - objectStart));
+                const char* at = now + start + (text.data() - m_changedText.data() - 1);
+                m_nextJson[index].json = std::string_view(at, text.size());
+                m_nextJson[index].sampleHash = sampleHash(text);
+                if (text != m_keptJson[index].json) {
                     KioskFileset fileset = KioskFileset::fromJson(fields);
                     // Another fileset in this place: the walk finds where it came from.
-                    if (fileset.filesetRevisionId != m_keptRecords.at(qsizetype(index)).filesetRevisionId)
+                    if (fileset.filesetRevisionId != m_keptJson[index].filesetRevisionId)
                         return std::nullopt;
                     records[qsizetype(index)] = std::move(fileset);
-                } catch (const JsonDecodeException&) {
-                    return std::nullopt;
+                    --m_reused;
+                    m_changes->positions.append(qsizetype(index));
                 }
-                --m_reused;
-                m_changes->positions.append(qsizetype(index));
-            }
-            ++index;
+                ++index;
+            } while (in.next(']'));
+        } catch (const JsonDecodeException&) {
+            // A value the walk leaves to the DOM, or a fileset that is not the record.
+            return std::nullopt;
         }
     }
     MsgWrapper message = *m_keptMessage;
@@ -337,17 +284,15 @@ void OrbidMessageDecoder::keep(MsgWrapper& message, const QByteArray& payload) {
     message.controllerState->fileset = std::move(filesets);
 }
 
-std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondemand::object object) {
+std::optional<ControllerState> OrbidMessageDecoder::decodeState(JsonCursor& in) {
     std::string rest;
     QList<KioskFileset> filesets;
-    const bool split = splitMembers(object, "fileset", rest, [&](simdjson::ondemand::value value) {
-        bool isNull = false;
-        if (value.is_null().get(isNull) != simdjson::SUCCESS)
-            return false;
-        if (isNull)
+    const bool split = splitMembers(in, "fileset", rest, [&](JsonCursor& value) {
+        if (value.isNull()) {
+            value.null();
             return true; // null reads as no filesets
-        simdjson::ondemand::array array;
-        return value.get_array().get(array) == simdjson::SUCCESS && decodeFilesets(array, filesets);
+        }
+        return value.peek() == '[' && decodeFilesets(value, filesets);
     });
     if (!split)
         return std::nullopt;
@@ -357,54 +302,47 @@ std::optional<ControllerState> OrbidMessageDecoder::decodeState(simdjson::ondema
     return state;
 }
 
-bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<KioskFileset>& records) {
+bool OrbidMessageDecoder::decodeFilesets(JsonCursor& in, QList<KioskFileset>& records) {
     // A re-sent state lists about as many filesets as the one before, mostly in the same order.
     records.reserve(m_keptRecords.size());
     m_nextJson.reserve(m_keptJson.size());
     size_t inPlace = 0; // the kept fileset compared first
     // The texts of the filesets decoded here share chunks; none is written once the walk is over.
     TextArena texts;
-    for (auto element : array) {
-        simdjson::ondemand::value value;
-        simdjson::ondemand::object object;
-        if (element.get(value) != simdjson::SUCCESS)
-            return false;
-        const char* start = value.raw_json_token().data();
-        if (!ondemand_detail::separated(start, records.isEmpty(), '[') ||
-            value.get_object().get(object) != simdjson::SUCCESS)
+    in.enter('[');
+    if (in.peek() == ']') {
+        in.advance();
+        return true;
+    }
+    do {
+        const char* start = in.position();
+        if (*start != '{')
             return false;
         const auto position = size_t(records.size());
         if (inPlace < m_keptJson.size() && startsWith(start, m_payloadEnd, m_keptJson[inPlace])) {
-            // The kept bytes hold the whole object, so it ends where they do.
-            std::string_view json;
-            if (object.raw_json().get(json) != simdjson::SUCCESS ||
-                trimmed(json.data(), json.data() + json.size()).size() != m_keptJson[inPlace].json.size())
+            // The same bytes as a fileset the last state held, which were read then: the object ends
+            // where they do, and its tokens are passed over unread.
+            const std::string_view json(start, m_keptJson[inPlace].json.size());
+            in.skipTo(json.data() + json.size());
+            if (in.consumedEnd() != json.data() + json.size() - 1)
                 return false;
-            json = std::string_view(start, m_keptJson[inPlace].json.size());
             ++m_reused;
             if (inPlace != position)
                 m_changes->positions.append(qsizetype(position));
             records.append(m_keptRecords.at(qsizetype(inPlace)));
             // Kept as this payload's bytes: the last payload goes once this state is decoded.
-            m_nextJson.push_back({json, m_keptJson[inPlace++].sampleHash});
+            m_nextJson.push_back({json, m_keptJson[inPlace].sampleHash, m_keptJson[inPlace].filesetRevisionId});
+            ++inPlace;
             continue;
         }
         // Changed, new or moved: decoded in this pass, and a moved one then found by its bytes.
-        try {
-            KioskFileset::readJson(object, records.emplaceBack(), &texts);
-        } catch (const JsonDecodeException&) {
-            return false;
-        }
-        const char* end = nullptr;
-        if (m_document.current_location().get(end) != simdjson::SUCCESS)
-            return false;
-        const std::string_view text = trimmed(start, end);
-        const FilesetJson json{text, sampleHash(text)};
+        KioskFileset::readJson(IndexedObject{&in}, records.emplaceBack(), &texts);
+        const std::string_view text(start, size_t(in.consumedEnd() + 1 - start));
+        const FilesetJson json{text, sampleHash(text), records.constLast().filesetRevisionId};
         m_nextJson.push_back(json);
         // The fileset in its place changed (the same id): nothing to look for. Else it may have moved.
-        const bool changedInPlace = inPlace < m_keptJson.size() &&
-                                    m_keptRecords.at(qsizetype(inPlace)).filesetRevisionId ==
-                                        records.constLast().filesetRevisionId;
+        const bool changedInPlace =
+            inPlace < m_keptJson.size() && m_keptJson[inPlace].filesetRevisionId == json.filesetRevisionId;
         if (const qsizetype kept = changedInPlace ? -1 : findKept(json); kept >= 0) {
             ++m_reused;
             records.last() = m_keptRecords.at(kept);
@@ -415,7 +353,7 @@ bool OrbidMessageDecoder::decodeFilesets(simdjson::ondemand::array array, QList<
             ++inPlace;
             m_changes->positions.append(qsizetype(position));
         }
-    }
+    } while (in.next(']'));
     return true;
 }
 

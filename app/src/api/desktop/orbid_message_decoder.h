@@ -6,10 +6,10 @@
 //   MsgWrapper message = decoder.decode(payload);   // throws InvalidMessage or JsonDecodeException
 //
 // The daemon re-sends its whole controller state, thousands of filesets, whenever one of them
-// changes. So the decoder walks the state once, On-Demand, and keeps the filesets of the last state
-// with each one's raw JSON: a fileset whose bytes come again unchanged is copied from there (sharing
-// its texts and icon) instead of being decoded again, and only changed, new and removed filesets
-// cost work. A fileset is compared with the one in its place in the last state first, then looked
+// changes. So the decoder walks the state once, over simdjson's index of its structure (JsonIndex),
+// and keeps the filesets of the last state with each one's raw JSON: a fileset whose bytes come
+// again unchanged is copied from there (sharing its texts and icon) instead of being decoded again,
+// and only changed, new and removed filesets cost work. A fileset is compared with the one in its place in the last state first, then looked
 // up by a sample of its bytes (moved, or after one that was added).
 //
 // Most re-sent states differ from the last one in a few bytes of one fileset. So the decoder first
@@ -21,6 +21,7 @@
 // until the next state has been decoded: the kept filesets' raw JSON lies in it.
 
 #include "api/desktop/orbid_protocol.h"
+#include "models/utils/json_record_reader.h"
 
 #include <QByteArray>
 #include <QList>
@@ -53,10 +54,12 @@ public:
 
 private:
     // A fileset's raw JSON (in its payload) and a hash of a sample of it, taken while the bytes are
-    // at hand: the kept payload's bytes are long out of the cache when the next state comes.
+    // at hand: the kept payload's bytes are long out of the cache when the next state comes, and so
+    // are the kept records, whose id the next walk compares in each place.
     struct FilesetJson {
         std::string_view json;
         size_t sampleHash;
+        qint64 filesetRevisionId;
     };
 
     // The fast path for a controller state: the filesets one by one, the rest of the message by
@@ -68,15 +71,16 @@ private:
     std::optional<MsgWrapper> decodeChangedFilesets(const QByteArray& payload);
     // Keeps a state decoded the fast way, with m_nextJson, for the next one to reuse.
     void keep(MsgWrapper& message, const QByteArray& payload);
-    std::optional<ControllerState> decodeState(simdjson::ondemand::object state);
-    bool decodeFilesets(simdjson::ondemand::array filesets, QList<KioskFileset>& records);
+    // At the state's object and its list of filesets; both throw JsonDecodeException for what the
+    // walk does not accept.
+    std::optional<ControllerState> decodeState(JsonCursor& state);
+    bool decodeFilesets(JsonCursor& filesets, QList<KioskFileset>& records);
     // The kept fileset whose raw JSON is json's, or -1.
     qsizetype findKept(const FilesetJson& json);
     // The ordinary decode of a JSON object's text; none when it is not one or not the record.
     template <typename Record> std::optional<Record> decodeWhole(const std::string& json);
 
-    simdjson::ondemand::parser m_onDemand;
-    simdjson::ondemand::document m_document;
+    JsonIndex m_index;
     simdjson::dom::parser m_dom;
     const char* m_payloadEnd = nullptr;
 
@@ -94,7 +98,7 @@ private:
     // filesets are, which accepts what the whole message's parse would.
     std::string m_changedText;
     simdjson::dom::parser m_changedDom;
-    simdjson::ondemand::parser m_changedOnDemand;
+    JsonIndex m_changedIndex;
     qsizetype m_reused = 0;
     quint64 m_keptState = 0; // the number of the state m_keptRecords holds
     std::optional<DecodedFilesetChanges> m_changes;

@@ -29,29 +29,46 @@ template <typename E> struct WireKeys {
     static constexpr JsonRecordKeys keys{texts()};
 };
 
-template <typename E, typename Default> Default fromWire(std::string_view text, Default defaultValue) {
+template <typename E, typename Default>
+Q_ALWAYS_INLINE Default fromWire(std::string_view text, Default defaultValue) {
     const int index = WireKeys<E>::keys.indexOf(text);
     return index >= 0 ? Default(EnumInfo<E>::entries[size_t(index)].value) : defaultValue;
+}
+
+// The reads of the enums a fileset maps, with their decoding defaults, forced inline into the
+// fileset's switch: a call hands its optional back through memory, and the read of it waits for
+// the store (thousands of filesets, several texts each).
+Q_ALWAYS_INLINE KioskFilesetStatus statusFromWire(std::string_view text) {
+    return fromWire<KioskFilesetStatus>(text, KioskFilesetStatus::invalid);
+}
+Q_ALWAYS_INLINE std::optional<KioskFilesetInstallability> installabilityFromWire(std::string_view text) {
+    return fromWire<KioskFilesetInstallability>(text, std::optional<KioskFilesetInstallability>());
+}
+Q_ALWAYS_INLINE std::optional<KioskFilesetRebootMode> rebootModeFromWire(std::string_view text) {
+    return fromWire<KioskFilesetRebootMode>(text, std::optional<KioskFilesetRebootMode>());
+}
+Q_ALWAYS_INLINE LicenseAssignmentType licenseAssignmentFromWire(std::string_view text) {
+    return fromWire<LicenseAssignmentType>(text, LicenseAssignmentType::assignLicenseToUser);
 }
 
 } // namespace
 
 KioskFilesetStatus filesetStatusFromString(std::string_view text) {
-    return fromWire<KioskFilesetStatus>(text, KioskFilesetStatus::invalid);
+    return statusFromWire(text);
 }
 std::optional<std::string_view> filesetStatusToString(KioskFilesetStatus value) {
     return toWire(value);
 }
 
 std::optional<KioskFilesetInstallability> filesetInstallabilityFromString(std::string_view text) {
-    return fromWire<KioskFilesetInstallability>(text, std::optional<KioskFilesetInstallability>());
+    return installabilityFromWire(text);
 }
 std::optional<std::string_view> filesetInstallabilityToString(KioskFilesetInstallability value) {
     return toWire(value);
 }
 
 std::optional<KioskFilesetRebootMode> rebootModeFromString(std::string_view text) {
-    return fromWire<KioskFilesetRebootMode>(text, std::optional<KioskFilesetRebootMode>());
+    return rebootModeFromWire(text);
 }
 std::optional<std::string_view> rebootModeToString(KioskFilesetRebootMode value) {
     return toWire(value);
@@ -67,7 +84,7 @@ std::optional<std::string_view> filesetTypeToString(KioskInfoFilesetType value) 
 }
 
 LicenseAssignmentType licenseAssignmentFromString(std::string_view text) {
-    return fromWire<LicenseAssignmentType>(text, LicenseAssignmentType::assignLicenseToUser);
+    return licenseAssignmentFromWire(text);
 }
 std::optional<std::string_view> licenseAssignmentToString(LicenseAssignmentType value) {
     return toWire(value);
@@ -104,20 +121,6 @@ void KioskFilesetDependency::toJson(JsonOutput& out) const {
 }
 
 // ---- Text blocks ----
-
-TextSpan TextBlockBuilder::add(std::optional<std::string_view> text) {
-    if (!text)
-        return {};
-    const TextSpan span{qint32(m_totalSize), qint32(text->size())};
-    // An empty text needs no bytes, and its view may have no data at all (a key that is absent):
-    // copying from it would be a copy from a null pointer.
-    if (text->empty())
-        return span;
-    Q_ASSERT(m_count < maxTexts);
-    m_texts[size_t(m_count++)] = *text;
-    m_totalSize += qsizetype(text->size());
-    return span;
-}
 
 TextBlock TextArena::reserve(qsizetype size, char*& at) {
     if (size > kChunkSize / 4) {
@@ -181,7 +184,7 @@ KioskInfoSize KioskInfoSize::fromJson(Object object, TextBlockBuilder& texts, Te
     static constexpr JsonRecordKeys keys{"value", "displayValue"};
     KioskInfoSize size;
     std::string_view displayText;
-    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const auto& field) {
+    JsonFieldReader("KioskInfoSize", keys).readFields(object, [&](int key, const auto& field) __attribute__((always_inline)) {
         switch (key) {
         case keys["value"]:
             if (field.isText()) {
@@ -225,7 +228,7 @@ template <typename Object> void KioskInfo::readJson(Object object, KioskInfo& in
     TextBlockBuilder texts;
     std::array<TextSpan, kTextCount> spans;
     TextSpan sizeText;
-    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) {
+    JsonFieldReader("KioskInfo", keys).readFields(object, [&](int key, const auto& field) __attribute__((always_inline)) {
         switch (key) {
         case keys["categoryId"]: info.categoryId = field.integer(); break;
         case keys["title"]: spans[kTitle] = texts.add(field.textView()); break;
@@ -306,11 +309,11 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
     // Fields left out keep the defaults of the record, which are what their absence means; for the
     // mapped texts that is what an unknown text maps to.
     JsonFieldReader in("KioskFileset", kFilesetKeys);
-    in.readFields(object, [&](int key, const auto& field) {
+    in.readFields(object, [&](int key, const auto& field) __attribute__((always_inline)) {
         switch (key) {
         case kFilesetKeys["filesetId"]: fileset.filesetId = field.integer(); break;
         case kFilesetKeys["filesetRevisionId"]: fileset.filesetRevisionId = field.integer(); break;
-        case kFilesetKeys["status"]: fileset.status = filesetStatusFromString(field.textView()); break;
+        case kFilesetKeys["status"]: fileset.status = statusFromWire(field.textView()); break;
         case kFilesetKeys["statusTime"]: fileset.statusTime = field.integer(); break;
         case kFilesetKeys["progress"]: fileset.progress = field.number(); break;
         case kFilesetKeys["version"]: fileset.version = field.integer(); break;
@@ -321,17 +324,17 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
         case kFilesetKeys["kioskInfo"]: KioskInfo::readJson(field.object(), fileset.kioskInfo, arena); break;
         case kFilesetKeys["errorMessage"]: fileset.errorMessage = field.text(); break;
         case kFilesetKeys["packageUninstallable"]: fileset.packageUninstallable = field.flag(); break;
-        case kFilesetKeys["installability"]: fileset.installability = filesetInstallabilityFromString(field.textView()); break;
+        case kFilesetKeys["installability"]: fileset.installability = installabilityFromWire(field.textView()); break;
         case kFilesetKeys["uninstallability"]:
-            fileset.uninstallability = filesetInstallabilityFromString(field.textView());
+            fileset.uninstallability = installabilityFromWire(field.textView());
             break;
         case kFilesetKeys["reinstallability"]:
-            fileset.reinstallability = filesetInstallabilityFromString(field.textView());
+            fileset.reinstallability = installabilityFromWire(field.textView());
             break;
-        case kFilesetKeys["rebootMode"]: fileset.rebootMode = rebootModeFromString(field.textView()); break;
+        case kFilesetKeys["rebootMode"]: fileset.rebootMode = rebootModeFromWire(field.textView()); break;
         case kFilesetKeys["dependencies"]: fileset.dependencies = field.template list<KioskFilesetDependency>(); break;
         case kFilesetKeys["dependentFilesetInstalled"]: fileset.dependentFilesetInstalled = field.flag(); break;
-        case kFilesetKeys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromString(field.textView()); break;
+        case kFilesetKeys["licenseAssignment"]: fileset.licenseAssignment = licenseAssignmentFromWire(field.textView()); break;
         case kFilesetKeys["rebootDeadlineDate"]: fileset.rebootDeadlineDate = field.integer(); break;
         case kFilesetKeys["triggerAssociationId"]: fileset.triggerAssociationId = field.integer(); break;
         case kFilesetKeys["distance"]: fileset.distance = field.integer(); break;
@@ -340,15 +343,13 @@ template <typename Object> void KioskFileset::readJson(Object object, KioskFiles
     in.require(kKioskInfoKey, "object");
 }
 
-// The DOM reads every record; the decoder of a whole state reads the filesets On-Demand.
+// The DOM reads every record; the decoder of a whole state reads the filesets from its indexed text.
 template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::dom::object);
-template KioskFilesetDependency KioskFilesetDependency::fromJson(simdjson::ondemand::object);
+template KioskFilesetDependency KioskFilesetDependency::fromJson(IndexedObject);
 template KioskInfoSize KioskInfoSize::fromJson(simdjson::dom::object);
 template KioskInfo KioskInfo::fromJson(simdjson::dom::object, TextArena*);
-template KioskInfo KioskInfo::fromJson(simdjson::ondemand::object, TextArena*);
 template KioskFileset KioskFileset::fromJson(simdjson::dom::object, TextArena*);
-template KioskFileset KioskFileset::fromJson(simdjson::ondemand::object, TextArena*);
-template void KioskFileset::readJson(simdjson::ondemand::object, KioskFileset&, TextArena*);
+template void KioskFileset::readJson(IndexedObject, KioskFileset&, TextArena*);
 
 void KioskFileset::toJson(JsonOutput& out) const {
     out.startObject();

@@ -246,7 +246,7 @@ struct KioskFilesetDependency {
     qint64 version = 0;
     std::optional<qint64> filesetId;
 
-    // Object: simdjson::dom::object or simdjson::ondemand::object (json_record_reader.h).
+    // Object: simdjson::dom::object or IndexedObject (json_record_reader.h).
     template <typename Object> static KioskFilesetDependency fromJson(Object object);
     void toJson(JsonOutput& out) const;
     bool operator==(const KioskFilesetDependency&) const = default;
@@ -291,8 +291,20 @@ class TextBlockBuilder {
 public:
     static constexpr int maxTexts = 8;
 
-    // text must stay valid until build().
-    TextSpan add(std::optional<std::string_view> text);
+    // text must stay valid until build(). Inline: a record adds its texts from the switch over its
+    // fields, where a call passes the view through memory.
+    Q_ALWAYS_INLINE TextSpan add(std::string_view text) {
+        const TextSpan span{qint32(m_totalSize), qint32(text.size())};
+        // An empty text needs no bytes, and its view may have no data at all (a key that is absent):
+        // copying from it would be a copy from a null pointer.
+        if (text.empty())
+            return span;
+        Q_ASSERT(m_count < maxTexts);
+        m_texts[size_t(m_count++)] = text;
+        m_totalSize += qsizetype(text.size());
+        return span;
+    }
+    TextSpan add(std::optional<std::string_view> text) { return text ? add(*text) : TextSpan(); }
     TextBlock build(TextArena* arena = nullptr) const;
 
 private:

@@ -1,6 +1,10 @@
 #include "models/utils/json_record_reader.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace kiosk {
@@ -56,160 +60,164 @@ simdjson::dom::object JsonField::elementAsObject(element value) const {
     return object;
 }
 
-// ---- On-Demand ----
+// ---- The walk over an indexed text ----
 
 namespace {
 
-// How deep the On-Demand walk checks values nobody reads; deeper ones go to the DOM read.
+// How deep the walk checks values nobody reads; deeper ones go to the DOM read.
 constexpr int kMaxCheckedDepth = 64;
 
-// Most texts of a record are short: a call to memchr costs more than a look at a few words.
-Q_ALWAYS_INLINE bool hasBackslash(std::string_view text) {
-    const size_t size = text.size();
-    if (size > 32)
-        return std::memchr(text.data(), '\\', size) != nullptr;
-    if (size < 8) {
-        bool found = false;
-        for (const char c : text)
-            found |= c == '\\';
-        return found;
-    }
-    // A word holds a backslash when the word xor backslashes holds a zero byte.
-    constexpr uint64_t ones = 0x0101010101010101u;
-    const auto hasOne = [&](size_t at) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        word ^= ones * uint8_t('\\');
-        return ((word - ones) & ~word & (ones << 7)) != 0;
+// The JSON grammar of a number's fraction and exponent after its integer digits, to the end of the
+// token; null when they do not follow it.
+const char* numberEnd(const char* at) {
+    const auto digits = [&] {
+        const char* start = at;
+        while (uint8_t(*at - '0') <= 9)
+            ++at;
+        return at != start;
     };
-    for (size_t at = 0; at + 8 < size; at += 8)
-        if (hasOne(at))
-            return true;
-    return hasOne(size - 8);
-}
-
-void checkValue(simdjson::ondemand::value value, int depth) {
-    using simdjson::ondemand::json_type;
-    json_type type;
-    if (depth > kMaxCheckedDepth || value.type().get(type) != simdjson::SUCCESS)
-        ondemand_detail::fail("a skipped value");
-    bool valid = true;
-    switch (type) {
-    case json_type::object: {
-        simdjson::ondemand::object object;
-        valid = value.get_object().get(object) == simdjson::SUCCESS;
-        bool first = true;
-        for (auto member : object) {
-            simdjson::ondemand::field field;
-            std::string_view key;
-            if (!valid || std::move(member).get(field) != simdjson::SUCCESS ||
-                !ondemand_detail::separated(field.key().raw() - 1, std::exchange(first, false), '{') ||
-                field.unescaped_key().get(key) != simdjson::SUCCESS)
-                ondemand_detail::fail("a skipped value");
-            checkValue(field.value(), depth + 1);
-        }
-        break;
+    if (*at == '.') {
+        ++at;
+        if (!digits())
+            return nullptr;
     }
-    case json_type::array: {
-        simdjson::ondemand::array array;
-        valid = value.get_array().get(array) == simdjson::SUCCESS;
-        bool first = true;
-        for (auto element : array) {
-            simdjson::ondemand::value item;
-            if (!valid || element.get(item) != simdjson::SUCCESS ||
-                !ondemand_detail::separated(item.raw_json_token().data(), std::exchange(first, false), '['))
-                ondemand_detail::fail("a skipped value");
-            checkValue(item, depth + 1);
-        }
-        break;
+    if (*at == 'e' || *at == 'E') {
+        ++at;
+        if (*at == '+' || *at == '-')
+            ++at;
+        if (!digits())
+            return nullptr;
     }
-    case json_type::number: {
-        simdjson::ondemand::number number;
-        valid = value.get_number().get(number) == simdjson::SUCCESS;
-        break;
-    }
-    case json_type::string: {
-        std::string_view text;
-        valid = value.get_string().get(text) == simdjson::SUCCESS;
-        break;
-    }
-    case json_type::boolean: {
-        bool flag;
-        valid = value.get_bool().get(flag) == simdjson::SUCCESS;
-        break;
-    }
-    case json_type::null: {
-        bool isNull = false;
-        valid = value.is_null().get(isNull) == simdjson::SUCCESS && isNull;
-        break;
-    }
-    }
-    if (!valid)
-        ondemand_detail::fail("a skipped value");
+    return at;
 }
 
 } // namespace
 
-namespace ondemand_detail {
-
-int escapedKeyIndex(simdjson::ondemand::field& field, std::string_view raw, const JsonRecordKeys& keys) {
-    if (raw.find('\\') == std::string_view::npos)
-        return -1;
-    std::string_view key;
-    if (field.unescaped_key().get(key) != simdjson::SUCCESS)
-        fail("a key");
-    return keys.indexOf(key);
-}
-
-void check(simdjson::ondemand::value value) {
-    checkValue(value, 0);
-}
-
-void fail(const char* recordName) {
-    throw JsonDecodeException(QStringLiteral("%1: not readable On-Demand").arg(QLatin1StringView(recordName)));
-}
-
-} // namespace ondemand_detail
-
-bool OnDemandField::isText() const {
-    simdjson::ondemand::json_type type;
-    if (m_value.type().get(type) != simdjson::SUCCESS)
-        failType();
-    return type == simdjson::ondemand::json_type::string;
-}
-
-double OnDemandField::number() const {
-    simdjson::ondemand::number number;
-    if (m_value.get_number().get(number) != simdjson::SUCCESS)
-        failType();
-    return number.as_double();
-}
-
-std::string_view OnDemandField::textView() const {
-    // The token runs from the opening quote to the next structural character: the closing quote
-    // is its last byte but whitespace.
-    std::string_view token = m_value.raw_json_token();
-    while (token.size() > 1 && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' ||
-                                token.back() == '\t'))
-        token.remove_suffix(1);
-    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
-        const std::string_view text = token.substr(1, token.size() - 2);
-        if (!hasBackslash(text)) {
-            simdjson::ondemand::raw_json_string consumed;
-            if (m_value.get_raw_json_string().get(consumed) != simdjson::SUCCESS)
-                failType();
-            return text;
+bool JsonIndex::index(std::string_view text) {
+    const size_t size = text.size();
+    if (!m_stage1 || size > m_capacity) {
+        // Room for twice the text: a state grows by a few filesets at a time.
+        const size_t capacity = std::max(size * 2, size_t(4096));
+        if (simdjson::get_active_implementation()->create_dom_parser_implementation(capacity, kMaxCheckedDepth,
+                                                                                     m_stage1) != simdjson::SUCCESS)
+            return false;
+        m_strings.reset(new (std::nothrow) uint8_t[capacity + simdjson::SIMDJSON_PADDING]);
+        if (!m_strings) {
+            m_stage1.reset();
+            return false;
         }
+        m_capacity = capacity;
     }
-    return as<std::string_view>();
+    if (m_stage1->stage1(reinterpret_cast<const uint8_t*>(text.data()), size, simdjson::stage1_mode::regular) !=
+        simdjson::SUCCESS)
+        return false;
+    m_text = text.data();
+    m_tokens = m_stage1->structural_indexes.get();
+    m_end = m_tokens + m_stage1->n_structural_indexes;
+    m_nextString = m_strings.get();
+    return true;
 }
 
-void OnDemandField::fail(const QString& problem) const {
+std::optional<std::string_view> JsonIndex::unescape(const char* quote) {
+    // Unescaped, a string is never longer than its text: the buffer holds all of them.
+    uint8_t* start = m_nextString;
+    uint8_t* end = m_stage1->parse_string(reinterpret_cast<const uint8_t*>(quote) + 1, start);
+    if (!end)
+        return std::nullopt;
+    m_nextString = end;
+    return std::string_view(reinterpret_cast<const char*>(start), size_t(end - start));
+}
+
+const char* JsonCursor::consumedEnd() const {
+    const char* end = m_text + *m_at;
+    do
+        --end;
+    while (isSpace(*end));
+    return end;
+}
+
+std::string_view JsonCursor::unescapedKey(std::string_view raw) {
+    if (!hasBackslash(raw))
+        return raw;
+    return unescaped(raw.data() - 1);
+}
+
+std::string_view JsonCursor::unescaped(const char* quote) {
+    const std::optional<std::string_view> text = m_index.unescape(quote);
+    if (!text)
+        fail();
+    return *text;
+}
+
+double JsonCursor::number() {
+    const char* start = position();
+    const char* at = start + (*start == '-');
+    const char* digits = at;
+    while (uint8_t(*at - '0') <= 9)
+        ++at;
+    if (at == digits || (*digits == '0' && at - digits > 1))
+        fail();
+    if (*at != '.' && *at != 'e' && *at != 'E')
+        return double(integer());
+    const char* end = numberEnd(at);
+    double value = 0;
+    // Correctly rounded, as simdjson's parse is; out of range is left to the DOM.
+    if (!end || !endsToken(*end))
+        fail();
+    const auto [parsed, error] = std::from_chars(start, end, value);
+    if (error != std::errc() || parsed != end || !std::isfinite(value))
+        fail();
+    ++m_at;
+    return value;
+}
+
+void JsonCursor::skip(int depth) {
+    if (depth > kMaxCheckedDepth)
+        fail();
+    switch (peek()) {
+    case '{':
+        ++m_at;
+        if (peek() == '}') {
+            ++m_at;
+            return;
+        }
+        do {
+            unescapedKey(rawKey());
+            skip(depth + 1);
+        } while (next('}'));
+        return;
+    case '[':
+        ++m_at;
+        if (peek() == ']') {
+            ++m_at;
+            return;
+        }
+        do
+            skip(depth + 1);
+        while (next(']'));
+        return;
+    case '"':
+        text();
+        return;
+    case 't':
+    case 'f':
+        flag();
+        return;
+    case 'n':
+        null();
+        return;
+    default:
+        number();
+        return;
+    }
+}
+
+void JsonCursor::fail() {
+    throw JsonDecodeException(QStringLiteral("not readable by the walk over the indexed text"));
+}
+
+void IndexedField::fail(const QString& problem) const {
     failDecoding(m_recordName, m_key, problem);
-}
-
-void OnDemandField::failType() const {
-    fail(QStringLiteral("not readable On-Demand"));
 }
 
 void JsonFieldReader::require(int key, const char* what) const {

@@ -19,13 +19,14 @@
 // A value of another JSON type, or a missing required key, throws JsonDecodeException naming the
 // record and the key. With duplicate keys the first one wins, null or not (as a search finds it).
 //
-// The records of a controller state also read from simdjson's On-Demand API (OnDemandField, the
-// same reads), for the decoder that walks a whole state in one pass without a DOM of it. That walk
-// accepts nothing a DOM parse refuses: each value is validated as it is read, and so is every
-// value it passes over (other keys, later duplicates); it may refuse more (values nested deeper
-// than it checks below a skipped point). What it refuses it reports as a
-// JsonDecodeException without the DOM reads' detail: the decoder then reads the frame again with the
-// DOM, which names the fault.
+// The records of a controller state are also read by a walk of our own over simdjson's first
+// stage (JsonIndex, JsonCursor, IndexedField: the same reads), for the decoder that walks a whole
+// state in one pass without a DOM of it. That walk accepts nothing a DOM parse refuses: it checks
+// the grammar at every structural character, and each value is validated as it is read, and so is
+// every value it passes over (other keys, later duplicates); it may refuse more (values nested
+// deeper than it checks, integers beyond 64 bits, numbers out of range). What it refuses it
+// reports as a JsonDecodeException without the DOM reads' detail: the decoder then reads the frame
+// again with the DOM, which names the fault.
 #pragma once
 
 #include "utils/kiosk_exception.h"
@@ -38,6 +39,8 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <simdjson.h>
 #include <string_view>
@@ -218,32 +221,211 @@ private:
     simdjson::dom::element m_value;
 };
 
-namespace ondemand_detail {
-// simdjson 3.0's On-Demand loops stop or go on quietly at a broken separator (a missing comma, a
-// closing bracket of the other kind, a text followed by a colon), so each member and element checks
-// what precedes its first byte: the opening bracket for the first one, a comma for the others.
-Q_ALWAYS_INLINE bool separated(const char* token, bool first, char opener) {
-    do
-        --token;
-    while (*token == ' ' || *token == '\n' || *token == '\r' || *token == '\t');
-    return *token == (first ? opener : ',');
-}
-} // namespace ondemand_detail
-
-// One value of a record under its key, read On-Demand: the reads of JsonField. A text without escapes
-// is a view into the payload itself (its UTF-8 and control characters were checked when the payload
-// was indexed); only one with escapes is copied out, unescaped, into the parser.
-class OnDemandField {
+// A JSON text indexed by simdjson's first stage: the places of its structural characters (and of
+// the first byte of each number and atom), its UTF-8 and the control characters of its strings
+// checked. simdjson's own walks over that index (On-Demand, the DOM's tape) pay per value for
+// their generality; the decoder of a whole state reads tens of values per fileset, thousands of
+// filesets per state, so it walks the index itself (JsonCursor). The first stage is reached
+// through simdjson's implementation interface, which its own parsers use (the kernel picked at run
+// time for the machine, as the DOM parser's).
+//
+//   JsonIndex index;                    // kept: its buffers are reused
+//   if (!index.index(text)) ...         // text: readable SIMDJSON_PADDING bytes past its end
+//   JsonCursor in(index);               // at the first structural character
+class JsonIndex {
 public:
-    OnDemandField(const char* recordName, std::string_view key, simdjson::ondemand::value& value)
-        : m_recordName(recordName), m_key(key), m_value(value) {}
+    // False when simdjson's first stage refuses the text (broken UTF-8, an unclosed string, a
+    // control character in one, nothing but whitespace) or the buffers cannot grow to it.
+    // The byte at the text's end must be NUL (QByteArray and std::string have one): a walk that
+    // runs past the last structural character meets it there and stops.
+    bool index(std::string_view text);
 
-    bool isText() const;
-    Q_ALWAYS_INLINE qint64 integer() const { return as<int64_t>(); }
+    const char* text() const { return m_text; }
+    const uint32_t* tokens() const { return m_tokens; }
+    const uint32_t* end() const { return m_end; }
+    // The string whose opening quote is at quote, escapes resolved, in a buffer of the index that
+    // lives until the next text is indexed; none for a broken escape.
+    std::optional<std::string_view> unescape(const char* quote);
+
+private:
+    std::unique_ptr<simdjson::internal::dom_parser_implementation> m_stage1;
+    std::unique_ptr<uint8_t[]> m_strings;
+    size_t m_capacity = 0;
+    uint8_t* m_nextString = nullptr;
+    const char* m_text = nullptr;
+    const uint32_t* m_tokens = nullptr;
+    const uint32_t* m_end = nullptr;
+};
+
+// A place in an indexed text, at one structural character; the reads consume the value there and
+// throw JsonDecodeException (naming no more than the record) for anything the walk does not accept.
+class JsonCursor {
+public:
+    explicit JsonCursor(JsonIndex& index) : m_index(index), m_text(index.text()), m_at(index.tokens()) {}
+
+    Q_ALWAYS_INLINE char peek() const { return m_text[*m_at]; }
+    Q_ALWAYS_INLINE const char* position() const { return m_text + *m_at; }
+    Q_ALWAYS_INLINE const uint32_t* token() const { return m_at; }
+    // Where the value just consumed ends: at the last byte of its last token (a closing bracket or
+    // quote, or a number's or atom's last byte), whitespace before the next one left out.
+    const char* consumedEnd() const;
+    Q_ALWAYS_INLINE void advance() { ++m_at; }
+    bool atEnd() const { return m_at == m_index.end(); }
+    // Moves to the first token at or past position (within the value at the cursor).
+    void skipTo(const char* position) {
+        while (m_text + *m_at < position)
+            ++m_at;
+    }
+
+    // The key of the member at the cursor, escapes and all (escapes are rare: see unescapedKey),
+    // and the cursor on its value.
+    Q_ALWAYS_INLINE std::string_view rawKey() {
+        const char* quote = m_text + *m_at;
+        if (*quote != '"' || m_text[m_at[1]] != ':') [[unlikely]]
+            fail();
+        const char* end = closingQuote(m_text + m_at[1]);
+        if (*end != '"' || end == quote) [[unlikely]]
+            fail();
+        m_at += 2;
+        return std::string_view(quote + 1, size_t(end - quote - 1));
+    }
+    // The raw key just read, unescaped.
+    std::string_view unescapedKey(std::string_view raw);
+    // After a member or an element: true at a comma (consumed), false at the closing bracket
+    // (consumed); anything else throws.
+    Q_ALWAYS_INLINE bool next(char closing) {
+        const char c = peek();
+        ++m_at;
+        if (c == ',') [[likely]]
+            return true;
+        if (c != closing) [[unlikely]]
+            fail();
+        return false;
+    }
+
+    // The reads of a value. A text without escapes is a view into the indexed text itself.
+    Q_ALWAYS_INLINE bool isNull() const { return peek() == 'n'; }
+    void null() {
+        if (!atom("null", 4)) [[unlikely]]
+            fail();
+    }
+    Q_ALWAYS_INLINE qint64 integer() {
+        const char* at = position();
+        const bool negative = *at == '-';
+        at += negative;
+        uint64_t value = 0;
+        const char* digits = at;
+        while (uint8_t(*at - '0') <= 9)
+            value = 10 * value + uint64_t(*at++ - '0');
+        const size_t count = size_t(at - digits);
+        // 19 digits cannot overflow the accumulator. Longer integers, integers out of range, leading
+        // zeros and anything followed by more than a separator are left to the DOM, which tells a
+        // big integer from a fault.
+        if (count == 0 || count > 19 || (*digits == '0' && count > 1) || !endsToken(*at) ||
+            value > uint64_t(std::numeric_limits<qint64>::max()) + negative) [[unlikely]]
+            fail();
+        ++m_at;
+        return negative ? qint64(0 - value) : qint64(value);
+    }
     // As the DOM reads it: an integer token (-0 too) is converted, not parsed as floating point.
-    double number() const;
-    Q_ALWAYS_INLINE bool flag() const { return as<bool>(); }
-    std::string_view textView() const;
+    double number();
+    Q_ALWAYS_INLINE bool flag() {
+        if (atom("true", 4))
+            return true;
+        if (!atom("false", 5)) [[unlikely]]
+            fail();
+        return false;
+    }
+    Q_ALWAYS_INLINE std::string_view text() {
+        const char* quote = position();
+        if (*quote != '"') [[unlikely]]
+            fail();
+        const char* end = closingQuote(m_text + m_at[1]);
+        const std::string_view raw(quote + 1, size_t(end - quote - 1));
+        ++m_at;
+        if (hasBackslash(raw)) [[unlikely]]
+            return unescaped(quote);
+        return raw;
+    }
+    // At an opening bracket: consumes it.
+    Q_ALWAYS_INLINE void enter(char opening) {
+        if (peek() != opening) [[unlikely]]
+            fail();
+        ++m_at;
+    }
+    // Validates and consumes a value nobody reads, as a DOM parse would validate it.
+    void skip(int depth = 0);
+
+    [[noreturn]] static void fail();
+
+private:
+    Q_ALWAYS_INLINE static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    // The last byte before next but whitespace: a string's closing quote when next follows one.
+    // The daemon writes no whitespace, so the byte right before is tried first.
+    Q_ALWAYS_INLINE static const char* closingQuote(const char* next) {
+        const char* end = next - 1;
+        if (*end == '"') [[likely]]
+            return end;
+        while (isSpace(*end))
+            --end;
+        return end;
+    }
+    // What may follow a number or an atom, as simdjson's DOM requires.
+    Q_ALWAYS_INLINE static bool endsToken(char c) { return simdjson::internal::structural_or_whitespace[uint8_t(c)]; }
+    Q_ALWAYS_INLINE bool atom(const char* word, size_t size) {
+        const char* at = position();
+        if (std::memcmp(at, word, size) != 0 || !endsToken(at[size]))
+            return false;
+        ++m_at;
+        return true;
+    }
+    // Most texts of a record are short: a call to memchr costs more than a look at a few words.
+    Q_ALWAYS_INLINE static bool hasBackslash(std::string_view text) {
+        const size_t size = text.size();
+        if (size > 32)
+            return std::memchr(text.data(), '\\', size) != nullptr;
+        if (size < 8) {
+            bool found = false;
+            for (const char c : text)
+                found |= c == '\\';
+            return found;
+        }
+        // A word holds a backslash when the word xor backslashes holds a zero byte.
+        constexpr uint64_t ones = 0x0101010101010101u;
+        const auto hasOne = [&](size_t at) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + at, sizeof word);
+            word ^= ones * uint8_t('\\');
+            return ((word - ones) & ~word & (ones << 7)) != 0;
+        };
+        for (size_t at = 0; at + 8 < size; at += 8)
+            if (hasOne(at))
+                return true;
+        return hasOne(size - 8);
+    }
+    std::string_view unescaped(const char* quote);
+
+    JsonIndex& m_index;
+    const char* m_text;
+    const uint32_t* m_at;
+};
+
+// An object of an indexed text, the cursor at its opening brace.
+struct IndexedObject {
+    JsonCursor* cursor;
+};
+
+// One value of a record under its key, read from an indexed text: the reads of JsonField.
+class IndexedField {
+public:
+    IndexedField(const char* recordName, std::string_view key, JsonCursor& in)
+        : m_recordName(recordName), m_key(key), m_in(in) {}
+
+    bool isText() const { return m_in.peek() == '"'; }
+    Q_ALWAYS_INLINE qint64 integer() const { return m_in.integer(); }
+    double number() const { return m_in.number(); }
+    Q_ALWAYS_INLINE bool flag() const { return m_in.flag(); }
+    Q_ALWAYS_INLINE std::string_view textView() const { return m_in.text(); }
     QString text() const {
         const std::string_view utf8 = textView();
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
@@ -252,56 +434,31 @@ public:
         const std::string_view text = textView();
         return QByteArray(text.data(), qsizetype(text.size()));
     }
-    Q_ALWAYS_INLINE simdjson::ondemand::object object() const { return as<simdjson::ondemand::object>(); }
+    Q_ALWAYS_INLINE IndexedObject object() const {
+        if (m_in.peek() != '{') [[unlikely]]
+            JsonCursor::fail();
+        return {&m_in};
+    }
     template <typename Record> QList<Record> list() const {
-        simdjson::ondemand::array elements = as<simdjson::ondemand::array>();
         QList<Record> records;
-        for (auto element : elements) {
-            simdjson::ondemand::object object;
-            if (element.error() != simdjson::SUCCESS ||
-                !ondemand_detail::separated(element.value_unsafe().raw_json_token().data(), records.isEmpty(), '[') ||
-                element.get_object().get(object) != simdjson::SUCCESS)
-                failType();
-            records.append(Record::fromJson(object));
+        m_in.enter('[');
+        if (m_in.peek() == ']') {
+            m_in.advance();
+            return records;
         }
+        do
+            records.append(Record::fromJson(object()));
+        while (m_in.next(']'));
         return records;
     }
 
     [[noreturn]] void fail(const QString& problem) const;
 
 private:
-    template <typename T> Q_ALWAYS_INLINE T as() const {
-        T result;
-        if (m_value.get(result) != simdjson::SUCCESS) [[unlikely]]
-            failType();
-        return result;
-    }
-    [[noreturn]] void failType() const;
-
     const char* m_recordName;
     std::string_view m_key;
-    // Reading consumes the value; a field is read once. Not a copy: a copy costs more than most reads.
-    simdjson::ondemand::value& m_value;
+    JsonCursor& m_in;
 };
-
-namespace ondemand_detail {
-// The key of a member as it stands in the payload, escapes and all (its closing quote is the last
-// byte before the colon that precedes the value).
-Q_ALWAYS_INLINE std::string_view rawKey(simdjson::ondemand::field& field) {
-    const char* text = field.key().raw();
-    const char* end = field.value().raw_json_token().data() - 1;
-    while (*end != ':')
-        --end;
-    while (*--end != '"') {
-    }
-    return std::string_view(text, size_t(end - text));
-}
-// The position of a key with escapes among keys, or -1; throws JsonDecodeException.
-int escapedKeyIndex(simdjson::ondemand::field& field, std::string_view raw, const JsonRecordKeys& keys);
-// Validates and consumes a value nobody reads, as a DOM parse would validate it.
-void check(simdjson::ondemand::value value);
-[[noreturn]] void fail(const char* recordName);
-} // namespace ondemand_detail
 
 // Reads the listed keys of an object in one pass over it; other keys are skipped.
 class JsonFieldReader {
@@ -324,49 +481,50 @@ public:
         }
     }
 
-    // The same, On-Demand: the skipped values are validated on the way.
-    template <typename Visit> void readFields(simdjson::ondemand::object object, Visit&& visit) {
+    // The same from an indexed text: the skipped values are validated on the way.
+    template <typename Visit> void readFields(IndexedObject object, Visit&& visit) {
         // A sender writes a record's keys in the same order every time: the key that followed the
         // last one at the last record is tried before the hash (an index per record type, shared
         // by the threads that read it, where a stale guess costs a comparison).
         static constinit std::array<std::atomic<int8_t>, JsonRecordKeys::maxKeys + 1> following{};
+        JsonCursor& in = *object.cursor;
+        in.enter('{');
+        if (in.peek() == '}') {
+            in.advance();
+            return;
+        }
         int previous = JsonRecordKeys::maxKeys;
         uint32_t met = 0;
-        bool first = true;
-        for (auto&& member : object) {
-            if (member.error() != simdjson::SUCCESS) [[unlikely]]
-                ondemand_detail::fail(m_recordName);
-            // Not moved out of the result: the copy costs more than reading most values.
-            simdjson::ondemand::field& field = member.value_unsafe();
-            if (!ondemand_detail::separated(field.key().raw() - 1, std::exchange(first, false), '{')) [[unlikely]]
-                ondemand_detail::fail(m_recordName);
-            // A listed key has no escapes, so its raw bytes are the key.
-            const std::string_view raw = ondemand_detail::rawKey(field);
+        do {
+            const std::string_view raw = in.rawKey();
             std::atomic<int8_t>& guess = following[size_t(previous)];
             int key = guess.load(std::memory_order_relaxed);
             if (!m_keys.is(key, raw)) {
+                // A listed key has no escapes, so the raw bytes of one are the key.
                 key = m_keys.indexOf(raw);
                 if (key < 0) [[unlikely]]
-                    key = ondemand_detail::escapedKeyIndex(field, raw, m_keys);
+                    key = m_keys.indexOf(in.unescapedKey(raw));
                 if (key >= 0)
                     guess.store(int8_t(key), std::memory_order_relaxed);
             }
             if (key >= 0)
                 previous = key;
-            simdjson::ondemand::value& value = field.value();
             if (key < 0 || met & (1u << key)) {
-                ondemand_detail::check(value);
+                in.skip();
                 continue;
             }
             met |= 1u << key;
-            bool isNull = false;
-            if (value.is_null().get(isNull) != simdjson::SUCCESS) [[unlikely]]
-                ondemand_detail::fail(m_recordName);
-            if (isNull)
+            if (in.isNull()) {
+                in.null();
                 continue;
+            }
             m_present |= 1u << key;
-            visit(key, OnDemandField(m_recordName, m_keys.name(key), value));
-        }
+            const uint32_t* value = in.token();
+            visit(key, IndexedField(m_recordName, m_keys.name(key), in));
+            // A visit that reads nothing (a key it leaves alone) still passes over the value.
+            if (in.token() == value) [[unlikely]]
+                in.skip();
+        } while (in.next('}'));
     }
 
     // Whether readFields met a value for the key.
