@@ -23,6 +23,8 @@ private slots:
     void unchangedFilesetsAreReused();
     void changedPlacesAreNamed_data();
     void changedPlacesAreNamed();
+    void aPayloadIsReadToItsOwnEnd_data();
+    void aPayloadIsReadToItsOwnEnd();
 };
 
 namespace {
@@ -278,5 +280,29 @@ void TestMessageDecoder::changedPlacesAreNamed() {
     QCOMPARE(decoder.filesetChanges()->previousCount, decoded.message->controllerState->fileset.size());
 }
 
+
+void TestMessageDecoder::aPayloadIsReadToItsOwnEnd_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("following");
+    const QByteArray whole = state({fileset(1)});
+    QTest::newRow("state cut before its closing braces") << whole.chopped(2) << QByteArray("}}");
+    QTest::newRow("fileset list cut") << whole.left(whole.indexOf("],")) << QByteArray("]}}");
+    QTest::newRow("whole state, more after it") << whole << QByteArray(",{}");
+}
+
+// A payload that is a view into a larger buffer ends where its size says, whatever bytes follow.
+void TestMessageDecoder::aPayloadIsReadToItsOwnEnd() {
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, following);
+    const QByteArray buffer = padded(json + following);
+    const QByteArray payload = QByteArray::fromRawData(buffer.constData(), json.size());
+    const Outcome expected = ordinaryDecode(payload);
+    OrbidMessageDecoder decoder;
+    const Outcome decoded = outcomeOf([&] { return decoder.decode(payload); });
+    QCOMPARE(decoded.failure, expected.failure);
+    QCOMPARE(decoded.message.has_value(), expected.message.has_value());
+    if (expected.message)
+        QVERIFY(*decoded.message == *expected.message);
+}
 QTEST_GUILESS_MAIN(TestMessageDecoder)
 #include "tst_message_decoder.moc"
