@@ -215,12 +215,14 @@ QVariant FilesetListModel::data(const QModelIndex& index, int role) const {
         return optionalVariant(fileset.iconUrl());
     case IconDataRole:
         return optionalVariant(fileset.iconData());
-    case IconSourceRole:
+    case IconSourceRole: {
         // An address rather than the bytes: QML would copy them into a JavaScript buffer for
         // every item given this row.
-        if (!fileset.iconData() || fileset.iconData()->isEmpty())
+        const std::optional<QByteArray> icon = fileset.iconData();
+        if (!icon || icon->isEmpty())
             return {};
-        return QUrl(FilesetIconStore::shared().sourceFor(*fileset.iconData()));
+        return QUrl(FilesetIconStore::shared().sourceFor(*icon));
+    }
     case RebootModeRole:
         return fileset.rebootMode() ? QVariant(static_cast<int>(*fileset.rebootMode())) : QVariant();
     case UpdateAvailableRole:
