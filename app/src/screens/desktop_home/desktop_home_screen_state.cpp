@@ -289,12 +289,19 @@ bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& en
     if (entries.size() != asked)
         return false;
     QList<int> statusRows;
-    statusRows.reserve(statusIds.size());
-    for (const qint64 id : statusIds) {
-        const int row = m_filesetList.rowOf(id);
-        if (row < 0)
-            return false;
-        statusRows.append(row);
+    QList<int> dueRows; // those with a finished request to announce
+    if (statusIds.size() * 16 >= m_filesetList.rowCount()) {
+        // Much of the list changed: its rows tell by their trackers, in order, with no look-up.
+        statusRows = m_filesetList.takeRowsOfChangedTrackers(dueRows);
+    } else {
+        statusRows.reserve(statusIds.size());
+        for (const qint64 id : statusIds) {
+            const int row = m_filesetList.rowOf(id);
+            if (row < 0)
+                return false;
+            statusRows.append(row);
+        }
+        dueRows = statusRows;
     }
     // The rows of changed statuses are announced by their trackers; the order may change.
     const std::optional<std::vector<qsizetype>> target =
@@ -303,8 +310,10 @@ bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& en
         return false;
     for (const FilesetModel& entry : entries)
         reportFilesetStatus(this, entry);
-    for (const int row : std::as_const(statusRows))
+    for (const int row : std::as_const(dueRows))
         reportFilesetStatus(this, m_filesetList.filesetAt(row));
+    // An announcement changes its tracker once more.
+    m_filesetList.placed(dueRows);
     if (!target->empty()) {
         m_filesetList.reorder(*target);
         m_trayActivity.recount(m_filesetList.filesets());
