@@ -59,6 +59,13 @@ void TrayActivityCount::update(int row, const FilesetModel& fileset) {
     add(kind, 1);
 }
 
+void TrayActivityCount::reorder(const std::vector<qsizetype>& target) {
+    QList<Kind> rows(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        rows[target[size_t(row)]] = m_rows.at(row);
+    m_rows = std::move(rows);
+}
+
 bool SplitPaneSizes::layout(qreal windowWidth) {
     // A page not laid out yet has no width to share out.
     if (windowWidth <= 0 || m_lastWindowWidth == windowWidth)
@@ -316,7 +323,8 @@ bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& en
     m_filesetList.placed(dueRows);
     if (!target->empty()) {
         m_filesetList.reorder(*target);
-        m_trayActivity.recount(m_filesetList.filesets());
+        // The rows' new statuses come with their announcement, as without a new order.
+        m_trayActivity.reorder(*target);
     }
     return true;
 }
