@@ -458,6 +458,8 @@ void TestSearchAndFilter::reloadChangesOnlyWhatChanged_data() {
     QTest::newRow("added, removed and retitled") << L{1, 2, 3, 5} << L{1, 3, 4, 5, 6} << L{5} << 1 << 2 << 1 << 0;
     QTest::newRow("last moved to the front") << L{1, 2, 3, 4} << L{4, 1, 2, 3} << L{} << 1 << 1 << 0 << 0;
     QTest::newRow("reversed") << L{1, 2, 3, 4} << L{4, 3, 2, 1} << L{} << 3 << 3 << 0 << 0;
+    QTest::newRow("two moved among rising rows") << L{1, 2, 3, 4, 5, 6} << L{2, 3, 1, 5, 6, 4} << L{} << 2 << 2
+                                                 << 0 << 0;
     QTest::newRow("all replaced") << L{1, 2} << L{3, 4} << L{} << 2 << 2 << 0 << 0;
     QTest::newRow("from empty") << L{} << L{1, 2, 3} << L{} << 0 << 3 << 0 << 0;
     QTest::newRow("to empty") << L{1, 2} << L{} << L{} << 2 << 0 << 0 << 0;

@@ -9,6 +9,7 @@
 #include "models/utils/html_text.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"
 #include "widgets/navigation_utils.h"
+#include "widgets/snack_bar.h"
 
 #include <QDir>
 #include <QProcess>
@@ -46,6 +47,7 @@ private slots:
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
     void reportAddingAndRemovingFilesetsMovesOnlyThoseRows();
+    void reportOfEveryStatusAnnouncesTheFinishedRequest();
     void inPlaceReportsShowWhatAWholeLoadShows_data();
     void inPlaceReportsShowWhatAWholeLoadShows();
     void loadsWaitingForTheDaemonDoNotPileUp();
@@ -616,6 +618,32 @@ void changeFileset(ControllerState& state, qint64 id, const std::function<void(K
 }
 
 } // namespace
+
+// A report that changes every status is read in place by a walk of the list: the one request it
+// finishes is announced, once.
+void TestHomeScreen::reportOfEveryStatusAnnouncesTheFinishedRequest() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.loadApp());
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    SnackBarMessenger& messenger = SnackBarMessenger::of(home.ui.find(QStringLiteral("homeBody")));
+    messenger.setDuration(SnackBarType::success, std::chrono::milliseconds(60000));
+    QSignalSpy bars(&messenger, &SnackBarMessenger::currentChanged);
+    FilesetInstallationStatusModel& requested = home.api.installationStatus(3002);
+    requested.requestInstallation();
+
+    const qsizetype wholeReads = home.api.calls(FakeServerApi::Operation::filesetsList);
+    home.api.changeControllerState([](ControllerState& state) {
+        for (KioskFileset& fileset : state.fileset) // 3002 among those installed now
+            fileset.status = fileset.status == KioskFilesetStatus::installed ? KioskFilesetStatus::notInstalled
+                                                                             : KioskFilesetStatus::installed;
+    });
+    QTRY_COMPARE(messenger.text(), QStringLiteral("Code Editor successfully installed"));
+    QCOMPARE(home.api.calls(FakeServerApi::Operation::filesetsList), wholeReads);
+    QVERIFY(!requested.shouldReport());
+    QVERIFY(requested.status() == FilesetStatus::installed);
+    QCoreApplication::processEvents();
+    QCOMPARE(bars.count(), 1);
+}
 
 void TestHomeScreen::inPlaceReportsShowWhatAWholeLoadShows_data() {
     QTest::addColumn<Report>("report");

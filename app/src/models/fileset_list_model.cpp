@@ -49,6 +49,7 @@ void FilesetListModel::setFilesets(QList<FilesetModel> filesets) {
     m_announcedChangeOfSlot.resize(size_t(m_filesets.size()));
     for (qsizetype row = 0; row < m_filesets.size(); ++row)
         m_announcedChangeOfSlot[size_t(row)] = m_filesets.at(row).statusModel().changeCount();
+    m_placedChangeOfSlot = m_announcedChangeOfSlot;
     m_slotsOfTrackerStale = true;
     m_slotOfIdStale = true;
     for (const FilesetModel& fileset : std::as_const(m_filesets)) {
@@ -89,6 +90,26 @@ const QHash<qint64, int>& FilesetListModel::slotOfId() const {
 int FilesetListModel::rowOf(qint64 filesetRevisionId) const {
     const int slot = slotOfId().value(filesetRevisionId, -1);
     return slot < 0 ? -1 : m_rowOfSlot[size_t(slot)];
+}
+
+QList<int> FilesetListModel::takeRowsOfChangedTrackers(QList<int>& due) {
+    QList<int> rows;
+    for (int row = 0; row < m_filesets.size(); ++row) {
+        const FilesetInstallationStatusModel& tracker = m_filesets.at(row).statusModel();
+        quint64& placedChange = m_placedChangeOfSlot[size_t(m_slotOfRow[size_t(row)])];
+        if (placedChange == tracker.changeCount())
+            continue;
+        placedChange = tracker.changeCount();
+        rows.append(row);
+        if (tracker.shouldReport())
+            due.append(row);
+    }
+    return rows;
+}
+
+void FilesetListModel::placed(const QList<int>& rows) {
+    for (const int row : rows)
+        m_placedChangeOfSlot[size_t(m_slotOfRow[size_t(row)])] = m_filesets.at(row).statusModel().changeCount();
 }
 
 void FilesetListModel::updateRows(QList<std::pair<int, FilesetModel>> rows) {
@@ -215,12 +236,14 @@ QVariant FilesetListModel::data(const QModelIndex& index, int role) const {
         return optionalVariant(fileset.iconUrl());
     case IconDataRole:
         return optionalVariant(fileset.iconData());
-    case IconSourceRole:
+    case IconSourceRole: {
         // An address rather than the bytes: QML would copy them into a JavaScript buffer for
         // every item given this row.
-        if (!fileset.iconData() || fileset.iconData()->isEmpty())
+        const std::optional<QByteArray> icon = fileset.iconData();
+        if (!icon || icon->isEmpty())
             return {};
-        return QUrl(FilesetIconStore::shared().sourceFor(*fileset.iconData()));
+        return QUrl(FilesetIconStore::shared().sourceFor(*icon));
+    }
     case RebootModeRole:
         return fileset.rebootMode() ? QVariant(static_cast<int>(*fileset.rebootMode())) : QVariant();
     case UpdateAvailableRole:

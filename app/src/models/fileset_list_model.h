@@ -46,6 +46,13 @@ public:
     void setFilesets(QList<FilesetModel> filesets);
     // The row of a listed fileset; -1 when it is not listed, or listed more than once.
     int rowOf(qint64 filesetRevisionId) const;
+    // The rows whose trackers changed since the list last placed them (a reload of the whole list,
+    // this call or placed()), in order, every row of a fileset listed twice among them; now counted
+    // placed. `due` gets those of them with a finished request to announce. A walk of the whole
+    // list with no look-up by id, for a report that changed much of it.
+    QList<int> takeRowsOfChangedTrackers(QList<int>& due);
+    // These rows stand where their trackers' statuses put them now.
+    void placed(const QList<int>& rows);
     // New entries for these rows, of the filesets already there: the rows that show something else
     // are announced changed, one by one (a report changes a few rows far apart).
     void updateRows(QList<std::pair<int, FilesetModel>> rows);
@@ -93,6 +100,9 @@ private:
     // Each slot's tracker's changeCount when its row was last loaded or announced: a row whose
     // tracker counts more has a change to announce.
     std::vector<quint64> m_announcedChangeOfSlot;
+    // The same when its row was last loaded or placed: a row whose tracker counts more may stand
+    // elsewhere now.
+    std::vector<quint64> m_placedChangeOfSlot;
     // Trackers belong to the session and outlive reloads: each (or the announcer of its adjuster's
     // trackers) is connected once, again only when its connection has ended, and a change of one no
     // longer listed finds no row.

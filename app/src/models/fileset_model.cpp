@@ -97,12 +97,20 @@ std::optional<QString> FilesetModelBase::iconUrl() const {
     return QString::fromUtf8(*m_fields.icon);
 }
 
+FilesetModelBase::FilesetModelBase(Fields fields, FilesetInstallationStatusModel& statusModel)
+    : m_fields(std::move(fields)), m_statusModel(&statusModel) {
+    if (m_fields.icon && !isWebAddress(*m_fields.icon))
+        m_decodedIcon = std::make_shared<DecodedIcon>();
+}
+
 std::optional<QByteArray> FilesetModelBase::iconData() const {
-    // Decoded on first use rather than at construction: models are rebuilt on every reload, and most
-    // of a large catalogue's icons are never on screen.
-    if (!m_fields.icon || isWebAddress(*m_fields.icon))
+    // Decoded on first use rather than at construction: most of a large catalogue's icons are never
+    // on screen.
+    if (!m_decodedIcon)
         return std::nullopt;
-    return IconCache::shared().decode(*m_fields.icon);
+    if (!m_decodedIcon->bytes)
+        m_decodedIcon->bytes = IconCache::shared().decode(*m_fields.icon);
+    return *m_decodedIcon->bytes;
 }
 
 FilesetModel::FilesetModel(Fields fields, FilesetInstallationStatusModel& statusModel,

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kiosk {
@@ -82,8 +83,7 @@ public:
     bool isVpp() const { return m_fields.isVpp; }
 
 protected:
-    FilesetModelBase(Fields fields, FilesetInstallationStatusModel& statusModel)
-        : m_fields(std::move(fields)), m_statusModel(&statusModel) {}
+    FilesetModelBase(Fields fields, FilesetInstallationStatusModel& statusModel);
     FilesetModelBase(const FilesetModelBase&) = default;
     FilesetModelBase& operator=(const FilesetModelBase&) = default;
     // Sorting and list building move entries; without these every move would copy each text.
@@ -96,8 +96,16 @@ protected:
     }
 
 private:
+    // The decoded Base64 icon, shared by a model's copies and filled at the first use: the entries
+    // a reload keeps, and each row a view reads again, find it without a look-up of the icon cache
+    // (which hashes the whole text). None for a missing icon or a web address.
+    struct DecodedIcon {
+        std::optional<std::optional<QByteArray>> bytes;
+    };
+
     Fields m_fields;
     FilesetInstallationStatusModel* m_statusModel;
+    std::shared_ptr<DecodedIcon> m_decodedIcon;
 };
 
 // One entry of the catalogue list.

@@ -368,7 +368,7 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
                 const KioskFileset& fileset = stored.fileset.at(place);
                 const bool sameEntry = FilesetModelCache::sameEntry(previous->fileset.at(place), fileset);
                 (sameEntry ? change.statusIds : change.filesetIds).append(fileset.filesetRevisionId);
-                _updateStatus(fileset);
+                _updateStatus(fileset, *m_trackerOfPlace[size_t(place)]);
             }
         }
         releaseElsewhere(std::move(previous));
@@ -388,6 +388,9 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
     }
     updateEntryLookups();
     m_statusesToUpdate.clear();
+    m_trackerOfPlace.clear();
+    if (m_filesetsAreState)
+        m_trackerOfPlace.reserve(size_t(stored.fileset.size()));
     {
         const FilesetInstallationStatusAdjuster::Batch batch(m_statusAdjuster);
         for (const KioskFileset& fileset : stored.fileset) {
@@ -402,7 +405,10 @@ void OrbidServerApi::_handleControllerState(ControllerState state,
                     .arg(enumLogText(fileset.installability), enumLogText(fileset.uninstallability),
                          enumLogText(fileset.reinstallability));
             });
-            _updateStatus(fileset);
+            FilesetInstallationStatusModel& model = installationStatus(fileset.filesetRevisionId);
+            if (m_filesetsAreState)
+                m_trackerOfPlace.push_back(&model);
+            _updateStatus(fileset, model);
         }
     }
     releaseElsewhere(std::move(previous));
@@ -478,8 +484,7 @@ void OrbidServerApi::storeFileset(const KioskFileset& fileset) {
     m_filesets.append(fileset);
 }
 
-void OrbidServerApi::_updateStatus(const KioskFileset& fileset) {
-    FilesetInstallationStatusModel& model = installationStatus(fileset.filesetRevisionId);
+void OrbidServerApi::_updateStatus(const KioskFileset& fileset, FilesetInstallationStatusModel& model) {
     if (connectionStatus() != ConnectionStatus::connected) {
         model.resetPendingOperation();
         return;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kiosk {
 
@@ -139,7 +140,7 @@ private:
     // of the catalogue (see CatalogueChange); none when the state is to be taken whole.
     std::optional<QList<qsizetype>> changedPlaces(const ControllerState& state,
                                                   const std::optional<DecodedFilesetChanges>& changes) const;
-    void _updateStatus(const KioskFileset& fileset);
+    void _updateStatus(const KioskFileset& fileset, FilesetInstallationStatusModel& model);
     // A new catalogue version, announced as appList; `changed` says what changed since the last
     // one (its `since` is filled in here), or none.
     void catalogueChanged(std::optional<CatalogueChange> changed);
@@ -179,6 +180,9 @@ private:
     QHash<qint64, qsizetype> m_filesetIndex;
     // m_filesets is the stored state's list, each fileset listed once.
     bool m_filesetsAreState = false;
+    // While it is: each place's tracker, so that a report finds its changed filesets' trackers
+    // without a look-up by id (trackers live as long as the session).
+    std::vector<FilesetInstallationStatusModel*> m_trackerOfPlace;
     // The decoder's number of the stored state; 0 when it came another way.
     quint64 m_decodedState = 0;
     // Filesets whose tracker the kiosk changed itself since their last status update: a report

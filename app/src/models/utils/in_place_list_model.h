@@ -200,18 +200,30 @@ template <typename Row> void InPlaceListModel::reorderRows(QList<Row>& rows, con
         if (row >= 0)
             order.push_back(row);
     std::vector<int> newRow(order.size());
-    QList<Row> sorted;
-    sorted.reserve(rows.size());
-    for (size_t k = 0; k < order.size(); ++k) {
+    for (size_t k = 0; k < order.size(); ++k)
         newRow[size_t(order[k])] = int(k);
-        sorted.append(std::move(rows[order[k]]));
+    // In place, a cycle of the permutation at a time: each row is moved once, into its new place,
+    // with no second list to allocate and let go.
+    Row* places = rows.data();
+    std::vector<bool> settled(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (settled[start] || size_t(order[start]) == start)
+            continue;
+        Row held = std::move(places[start]);
+        size_t at = start;
+        for (size_t from = size_t(order[at]); from != start; from = size_t(order[at])) {
+            places[at] = std::move(places[from]);
+            settled[at] = true;
+            at = from;
+        }
+        places[at] = std::move(held);
+        settled[at] = true;
     }
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& index : before)
         after.append(this->index(newRow[size_t(index.row())], index.column()));
-    rows = std::move(sorted);
     changePersistentIndexList(before, after);
     m_rowsAfterNewOrder = std::move(newRow);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -59,6 +59,13 @@ void TrayActivityCount::update(int row, const FilesetModel& fileset) {
     add(kind, 1);
 }
 
+void TrayActivityCount::reorder(const std::vector<qsizetype>& target) {
+    QList<Kind> rows(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        rows[target[size_t(row)]] = m_rows.at(row);
+    m_rows = std::move(rows);
+}
+
 bool SplitPaneSizes::layout(qreal windowWidth) {
     // A page not laid out yet has no width to share out.
     if (windowWidth <= 0 || m_lastWindowWidth == windowWidth)
@@ -289,12 +296,19 @@ bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& en
     if (entries.size() != asked)
         return false;
     QList<int> statusRows;
-    statusRows.reserve(statusIds.size());
-    for (const qint64 id : statusIds) {
-        const int row = m_filesetList.rowOf(id);
-        if (row < 0)
-            return false;
-        statusRows.append(row);
+    QList<int> dueRows; // those with a finished request to announce
+    if (statusIds.size() * 16 >= m_filesetList.rowCount()) {
+        // Much of the list changed: its rows tell by their trackers, in order, with no look-up.
+        statusRows = m_filesetList.takeRowsOfChangedTrackers(dueRows);
+    } else {
+        statusRows.reserve(statusIds.size());
+        for (const qint64 id : statusIds) {
+            const int row = m_filesetList.rowOf(id);
+            if (row < 0)
+                return false;
+            statusRows.append(row);
+        }
+        dueRows = statusRows;
     }
     // The rows of changed statuses are announced by their trackers; the order may change.
     const std::optional<std::vector<qsizetype>> target =
@@ -303,11 +317,14 @@ bool DesktopHomeScreenState::applyChangedCatalogue(const QList<FilesetModel>& en
         return false;
     for (const FilesetModel& entry : entries)
         reportFilesetStatus(this, entry);
-    for (const int row : std::as_const(statusRows))
+    for (const int row : std::as_const(dueRows))
         reportFilesetStatus(this, m_filesetList.filesetAt(row));
+    // An announcement changes its tracker once more.
+    m_filesetList.placed(dueRows);
     if (!target->empty()) {
         m_filesetList.reorder(*target);
-        m_trayActivity.recount(m_filesetList.filesets());
+        // The rows' new statuses come with their announcement, as without a new order.
+        m_trayActivity.reorder(*target);
     }
     return true;
 }

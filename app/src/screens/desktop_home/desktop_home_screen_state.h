@@ -47,6 +47,8 @@ class TrayActivityCount {
 public:
     void recount(const QList<FilesetModel>& filesets);
     void update(int row, const FilesetModel& fileset);
+    // The rows in a new order, target[row] being each row's new place; the counts stand.
+    void reorder(const std::vector<qsizetype>& target);
     const TrayActivity& activity() const { return m_activity; }
 
 private:
