@@ -40,8 +40,9 @@ Item {
         width: cellWidth * list.columns
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        // Rows scrolled out are kept and given the rows scrolled in: creating items mid-scroll
-        // costs frames. The items follow their new row through their bindings.
+        // Items let go are offered to the rows that come next, which they follow through their
+        // bindings. Qt 6.4's GridView still makes new ones while scrolling (its ListView does hand
+        // them over), hence the cache buffer below.
         reuseItems: true
         // A row beyond each edge is made ahead, asynchronously: the window's incubation builds it
         // between frames, and a frame that scrolls it in only moves it. (Qt's default, 320 pixels,
