@@ -227,6 +227,23 @@ QString generatedCatalogue(int filesets) {
     return file;
 }
 
+// The home screen against a catalogue of this many filesets made by orbid-sim.
+struct GeneratedHomeUi : HomeUi {
+    explicit GeneratedHomeUi(int filesets) : HomeUi(generatedCatalogue(filesets)), filesets(filesets) {}
+
+    // Loads the app and waits until it counts the whole catalogue: its grid, or none when it did not.
+    QQuickItem* loadWhole(int timeoutMs) {
+        const QString whole = QString::number(filesets);
+        if (!loadApp() || !QTest::qWaitFor([&] { return countText(ui) == whole; }, timeoutMs)) {
+            qWarning("counted %s of %d filesets", qPrintable(countText(ui)), filesets);
+            return nullptr;
+        }
+        return ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    }
+
+    const int filesets;
+};
+
 ControllerState daemonState(bool enrolled, bool missing) {
     ControllerState state;
     state.enrolled = enrolled;
@@ -454,12 +471,9 @@ void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {
 }
 
 void TestHomeScreen::daemonReportsKeepTheUserPlace() {
-    const QString catalogue = generatedCatalogue(1000);
-    QVERIFY(!catalogue.isEmpty());
-    HomeUi home(catalogue);
-    QVERIFY(home.loadApp());
+    GeneratedHomeUi home(1000);
+    QVERIFY(home.loadWhole(20000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("1000"), 20000);
     QAbstractItemModel* shown = state->filesetsModel();
 
     // The user's place: a category selected and expanded, the grid scrolled down.
@@ -1049,13 +1063,8 @@ void TestHomeScreen::vppCheckAtStart() {
 }
 
 void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
-    const QString catalogue = generatedCatalogue(10000);
-    QVERIFY(!catalogue.isEmpty());
-    HomeUi home(catalogue);
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("10000"), 60000);
-
-    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    GeneratedHomeUi home(10000);
+    QQuickItem* grid = home.loadWhole(60000);
     QVERIFY(grid);
     QTRY_VERIFY(grid->property("count").toInt() == 10000);
     const auto delegates = [grid] {
@@ -1107,12 +1116,8 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
 // after a forced collection. The first round fills what is kept once (the reuse pool, texts);
 // the next two must end with as many live objects, give or take a few.
 void TestHomeScreen::scrollingKeepsNoObjectPerRowPassed() {
-    const QString catalogue = generatedCatalogue(2000);
-    QVERIFY(!catalogue.isEmpty());
-    HomeUi home(catalogue);
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2000"), 30000);
-    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    GeneratedHomeUi home(2000);
+    QQuickItem* grid = home.loadWhole(30000);
     QVERIFY(grid);
     QTRY_VERIFY(grid->property("count").toInt() == 2000);
     QQuickTest::qWaitForPolish(home.ui.window());
@@ -1168,12 +1173,8 @@ QList<QQuickItem*> newCards(const QQuickItem& grid) {
 // then, and the row behind it is made afterwards, while the event loop runs between frames (made
 // in the step, a row of cards would cost that frame).
 void TestHomeScreen::rowsAreMadeAheadBetweenFrames() {
-    const QString catalogue = generatedCatalogue(2000);
-    QVERIFY(!catalogue.isEmpty());
-    HomeUi home(catalogue);
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2000"), 30000);
-    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    GeneratedHomeUi home(2000);
+    QQuickItem* grid = home.loadWhole(30000);
     QVERIFY(grid);
     QQuickTest::qWaitForPolish(home.ui.window());
     const qreal cellHeight = grid->property("cellHeight").toReal();
@@ -1214,12 +1215,8 @@ void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView_data() {
 void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView() {
     QFETCH(QList<int>, keys);
     QFETCH(int, rows);
-    const QString catalogue = generatedCatalogue(2000);
-    QVERIFY(!catalogue.isEmpty());
-    HomeUi home(catalogue);
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("2000"), 30000);
-    auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
+    GeneratedHomeUi home(2000);
+    QQuickItem* grid = home.loadWhole(30000);
     QVERIFY(grid);
     QQuickTest::qWaitForPolish(home.ui.window());
     grid->setProperty("currentIndex", 0);
