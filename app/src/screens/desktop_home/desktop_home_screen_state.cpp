@@ -287,7 +287,7 @@ QCoro::Task<> DesktopHomeScreenState::loadCatalogue(ServerApi& api, CatalogueLoa
         co_return;
     m_loadWaiting = false;
     m_shownCatalogue = api.catalogueVersion();
-    applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
+    applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter, &m_listOrder));
     reportFilesetStatuses();
 }
 

@@ -226,6 +226,7 @@ private:
     FilesetFilterProxyModel m_shownFilesets{m_searchAndFilter};
     CategoryTreeModel m_categoryTree{m_searchAndFilter};
     std::optional<FilesetCategories> m_categories;
+    FilesetListOrder m_listOrder; // of the last whole load
     // The types typeOptions offers: a reload that finds the same ones leaves the menu alone.
     std::set<FilesetType> m_offeredTypes;
     // The session's catalogue version that the list shows; none while it shows none or failed.
