@@ -4,8 +4,8 @@
 //   BM_SearchKeystroke/<size>: a new applied search text, through the screen's filter model and grid,
 //                              vs BM_FrameOnly/<size> (a frame of the same window, nothing changed)
 //   BM_HomeReload/<size>: the reload after a daemon report, on the UI thread up to the frame that
-//                         shows it being handed to the renderer, vs BM_DecodeControllerState/<size>
-//                         (counter reload_ms: the reload alone, without the frame)
+//                         shows it being handed to the renderer, vs BM_ParseJsonOnly/<size> (parsing
+//                         the same state's bytes; counter reload_ms: the reload alone, without the frame)
 #include "api/desktop/orbid_server_api.h"
 #include "bench_app_window.h"
 #include "screens/desktop_home/desktop_home_screen_state.h"

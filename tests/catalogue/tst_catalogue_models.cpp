@@ -95,6 +95,8 @@ private slots:
     void sortCategoriesIgnoresCase();
     void listOrder_data();
     void listOrder();
+    void keptListOrderFollowsChangedKeys_data();
+    void keptListOrderFollowsChangedKeys();
     void arrangeKeepsFiltersConsistent();
 
     void installationErrorMessage_data();
@@ -514,6 +516,51 @@ void TestCatalogueModels::listOrder() {
                                   statuses[i]);
     SearchAndFilter filters;
     QCOMPARE(idsOf(arrangeFilesetCatalogue(filesets, {}, filters).filesets), expectedOrder);
+}
+
+void TestCatalogueModels::keptListOrderFollowsChangedKeys_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"nothing", "title", "update installed", "daemon order", "one fewer"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The order kept from the last arrangement is taken only for the same keys in the same places:
+// whatever changed, the list comes out as an arrangement from scratch has it.
+void TestCatalogueModels::keptListOrderFollowsChangedKeys() {
+    QFETCH(QString, change);
+
+    ModelFactory factory;
+    const auto app = [&factory](qint64 id, const QString& title) {
+        return factory.model(makeFileset(id, title, std::nullopt, KioskInfoFilesetType::appStoreMacApp),
+                             FilesetStatus::installed);
+    };
+    const auto update = [&factory](qint64 id, const QString& title) {
+        return factory.model(makeFileset(id, title, std::nullopt, KioskInfoFilesetType::osUpdate));
+    };
+    // Two equal titles, which only the daemon's order orders.
+    QList<FilesetModel> filesets{app(1, "Delta"),    app(2, "alpha"), update(3, "Charlie update"),
+                                 app(4, "Bravo"),    app(5, "Alpha"), update(6, "Echo update")};
+    SearchAndFilter filters;
+    FilesetListOrder kept;
+    const QList<qint64> first = idsOf(arrangeFilesetCatalogue(filesets, {}, filters, &kept).filesets);
+    QCOMPARE(first, (QList<qint64>{3, 6, 2, 5, 4, 1}));
+
+    if (change == QLatin1String("title"))
+        filesets[0] = app(1, "Aardvark");
+    else if (change == QLatin1String("update installed"))
+        factory.tracker(3).updateStatus(FilesetStatus::installed, std::nullopt);
+    else if (change == QLatin1String("daemon order"))
+        filesets.swapItemsAt(1, 4);
+    else if (change == QLatin1String("one fewer"))
+        filesets.removeAt(3);
+
+    SearchAndFilter freshFilters;
+    const QList<qint64> fresh = idsOf(arrangeFilesetCatalogue(filesets, {}, freshFilters).filesets);
+    QCOMPARE(idsOf(arrangeFilesetCatalogue(filesets, {}, filters, &kept).filesets), fresh);
+    if (change == QLatin1String("nothing"))
+        QCOMPARE(fresh, first);
+    else
+        QVERIFY(fresh != first);
 }
 
 void TestCatalogueModels::arrangeKeepsFiltersConsistent() {

@@ -464,6 +464,8 @@ void TestSearchAndFilter::reloadChangesOnlyWhatChanged_data() {
     QTest::newRow("from empty") << L{} << L{1, 2, 3} << L{} << 0 << 3 << 0 << 0;
     QTest::newRow("to empty") << L{1, 2} << L{} << L{} << 2 << 0 << 0 << 0;
     QTest::newRow("an id listed twice resets") << L{1, 2} << L{1, 1, 2} << L{} << 0 << 0 << 0 << 1;
+    QTest::newRow("an id listed twice in the same places resets")
+        << L{1, 2, 1} << L{1, 2, 1} << L{2} << 0 << 0 << 0 << 1;
 }
 
 void TestSearchAndFilter::reloadChangesOnlyWhatChanged() {

@@ -47,6 +47,7 @@ private slots:
     void countIsADashWhileWaitingForTheDaemon();
     void daemonReportsKeepTheUserPlace();
     void reportAddingAndRemovingFilesetsMovesOnlyThoseRows();
+    void reloadOfAnUnchangedCatalogueEmitsNothing();
     void reportOfEveryStatusAnnouncesTheFinishedRequest();
     void inPlaceReportsShowWhatAWholeLoadShows_data();
     void inPlaceReportsShowWhatAWholeLoadShows();
@@ -579,10 +580,9 @@ void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
             removedIds << list->index(row, 0).data(FilesetListModel::FilesetRevisionIdRole).toString();
     });
 
-    QSignalSpy applied(state, &DesktopHomeScreenState::typeOptionsChanged);
     home.api.setControllerState(next);
-    QTRY_COMPARE(applied.count(), 1);
-    QCOMPARE(inserted->count(), 1);
+    QTRY_COMPARE(inserted->count(), 1);
+    QTRY_COMPARE(removed->count(), 1);
     QCOMPARE(inserted->first().at(1).toInt(), inserted->first().at(2).toInt());
     QCOMPARE(list->index(inserted->first().at(1).toInt(), 0).data(FilesetListModel::TitleRole).toString(),
              QStringLiteral("Added App"));
@@ -594,6 +594,50 @@ void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
         QVERIFY2(quiet->isEmpty(), quiet->signal().constData());
     QCOMPARE(countText(home.ui), QStringLiteral("6"));
     qDeleteAll(spies);
+}
+
+// The whole reload (the list, the categories, the filters' options) of a catalogue that did not change:
+// the views and the bindings of the page have nothing to redo.
+void TestHomeScreen::reloadOfAnUnchangedCatalogueEmitsNothing() {
+    HomeUi home(fixture("home.json"));
+    QVERIFY(home.loadApp());
+    DesktopHomeScreenState* state = homeState(home.ui);
+    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    // A category open, so the tree has more than its top rows to compare.
+    CategoryTreeModel* tree = state->categoriesModel();
+    const int topRows = tree->rowCount();
+    for (int row = 0; row < topRows && tree->rowCount() == topRows; ++row)
+        if (tree->data(tree->index(row), CategoryTreeModel::HasChildrenRole).toBool())
+            tree->toggle(row);
+    QVERIFY(tree->rowCount() > topRows);
+    const QStringList treeBefore = treeNames(*state);
+    auto* shown = qobject_cast<QAbstractProxyModel*>(state->filesetsModel());
+    QVERIFY(shown);
+    QAbstractItemModel* list = shown->sourceModel();
+    QAbstractItemModelTester listTester(list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(shown), list, static_cast<QAbstractItemModel*>(tree)}) {
+        spies.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
+        for (const auto signal : {&QAbstractItemModel::layoutChanged, &QAbstractItemModel::layoutAboutToBeChanged})
+            spies.append(std::make_shared<QSignalSpy>(model, signal));
+        for (const auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::modelAboutToBeReset})
+            spies.append(std::make_shared<QSignalSpy>(model, signal));
+        for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            spies.append(std::make_shared<QSignalSpy>(model, signal));
+        spies.append(std::make_shared<QSignalSpy>(model, &QAbstractItemModel::rowsMoved));
+    }
+    for (const auto signal : {&DesktopHomeScreenState::typeOptionsChanged, &DesktopHomeScreenState::filtersChanged,
+                              &DesktopHomeScreenState::isLoadingChanged, &DesktopHomeScreenState::errorMessageChanged})
+        spies.append(std::make_shared<QSignalSpy>(state, signal));
+
+    // Twice: the first reload after the start, then one after a reload.
+    for (int reload = 0; reload < 2; ++reload)
+        QCoro::waitFor(state->loadCatalogue(home.api, DesktopHomeScreenState::CatalogueLoad::inPlace));
+    for (const auto& quiet : std::as_const(spies))
+        QVERIFY2(quiet->isEmpty(), quiet->signal().constData());
+    QCOMPARE(treeNames(*state), treeBefore);
+    QCOMPARE(countText(home.ui), QStringLiteral("6"));
 }
 
 namespace {

@@ -18,30 +18,50 @@ bool keysBefore(bool aNotInstalledUpdate, const Title& aTitle, bool bNotInstalle
 
 } // namespace
 
-FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
-                                         const QList<FilesetCategoryModel>& categories,
-                                         SearchAndFilter& searchAndFilter) {
-    // Stable, so filesets with equal lower-cased titles keep the daemon's order. Sort keys are taken
-    // once (the status lives in the tracker, one pointer away) and the positions are sorted, not the
-    // entries: each entry is moved once instead of at every merge step.
+const std::vector<qsizetype>& FilesetListOrder::arrange(const QList<FilesetModel>& filesets) {
+    bool same = size_t(filesets.size()) == m_keys.size();
+    for (qsizetype position = 0; same && position < filesets.size(); ++position) {
+        const FilesetModel& fileset = filesets.at(position);
+        const Key& key = m_keys[size_t(position)];
+        same = key.notInstalledUpdate == isNotInstalledUpdate(fileset) && key.title == fileset.lowerCaseTitle();
+    }
+    if (same)
+        return m_order;
+    // Sort keys are taken once (the status lives in the tracker, one pointer away) and sorted beside
+    // their positions: the entries are not moved at every merge step.
+    m_keys.clear();
+    m_keys.reserve(size_t(filesets.size()));
+    for (const FilesetModel& fileset : filesets)
+        m_keys.push_back({isNotInstalledUpdate(fileset), fileset.lowerCaseTitle()});
     struct SortKey {
         bool notInstalledUpdate;
         QStringView title;
         qsizetype position;
     };
     std::vector<SortKey> keys;
-    keys.reserve(size_t(filesets.size()));
-    for (qsizetype position = 0; position < filesets.size(); ++position) {
-        const FilesetModel& fileset = filesets.at(position);
-        keys.push_back({isNotInstalledUpdate(fileset), fileset.lowerCaseTitle(), position});
-    }
+    keys.reserve(m_keys.size());
+    for (size_t position = 0; position < m_keys.size(); ++position)
+        keys.push_back({m_keys[position].notInstalledUpdate, m_keys[position].title, qsizetype(position)});
     std::ranges::stable_sort(keys, [](const SortKey& a, const SortKey& b) {
         return keysBefore(a.notInstalledUpdate, a.title, b.notInstalledUpdate, b.title);
     });
+    m_order.clear();
+    m_order.reserve(keys.size());
+    for (const SortKey& key : keys)
+        m_order.push_back(key.position);
+    return m_order;
+}
+
+FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
+                                         const QList<FilesetCategoryModel>& categories,
+                                         SearchAndFilter& searchAndFilter, FilesetListOrder* lastOrder) {
+    // Each entry is moved once, into its place.
+    FilesetListOrder once;
+    const std::vector<qsizetype>& order = (lastOrder ? *lastOrder : once).arrange(filesets);
     QList<FilesetModel> sorted;
     sorted.reserve(filesets.size());
-    for (const SortKey& key : keys)
-        sorted.append(std::move(filesets[key.position]));
+    for (const qsizetype position : order)
+        sorted.append(std::move(filesets[position]));
     filesets = std::move(sorted);
 
     searchAndFilter.resetAvailableOptions();

@@ -22,12 +22,30 @@ struct FilesetCatalogue {
     FilesetCategories categories;
 };
 
+// The list order of the last arrangement and the keys it was sorted by. The daemon re-sends its whole
+// list on each report, mostly unchanged: when the filesets come with the same keys in the same places,
+// the order is taken again instead of sorted.
+class FilesetListOrder {
+public:
+    // The daemon's places of the filesets in the list order (stable: equal keys keep the daemon's order).
+    const std::vector<qsizetype>& arrange(const QList<FilesetModel>& filesets);
+
+private:
+    struct Key {
+        bool notInstalledUpdate;
+        QString title; // lower-cased
+    };
+    std::vector<Key> m_keys; // in the daemon's order
+    std::vector<qsizetype> m_order;
+};
+
 // Sorts the list (not-installed updates first, then by title), offers the present types in the type
 // filter, builds the category tree, and, when a filter is set, clears a type that is no longer present
 // and a category that is no longer in the tree. Subscribers of the filters are notified of the clears.
+// `lastOrder`, when given, is the order of the caller's last arrangement, and keeps this one's.
 FilesetCatalogue arrangeFilesetCatalogue(QList<FilesetModel> filesets,
                                          const QList<FilesetCategoryModel>& categories,
-                                         SearchAndFilter& searchAndFilter);
+                                         SearchAndFilter& searchAndFilter, FilesetListOrder* lastOrder = nullptr);
 
 // The list order's keys alone: a comes before b whatever their places in the daemon's list (which
 // orders filesets of the same keys).

@@ -28,20 +28,23 @@ QList<FilesetModel> FilesetModelCache::build(const QList<KioskFileset>& filesets
     ++m_load;
     QList<FilesetModel> models;
     models.reserve(filesets.size());
+    qsizetype listed = 0; // distinct ids
     for (const KioskFileset& fileset : filesets) {
         const qint64 id = fileset.filesetRevisionId;
         auto kept = m_entries.find(id);
         if (kept == m_entries.end())
-            kept = m_entries.insert(id, {fileset, makeModel(fileset), m_load});
+            kept = m_entries.insert(id, {fileset, makeModel(fileset), m_load - 1});
         else if (!sameEntry(kept->record, fileset))
-            *kept = {fileset, makeModel(fileset), m_load};
+            *kept = {fileset, makeModel(fileset), kept->load};
         else
             kept->record = fileset; // records the decoder reuses next share their texts with this one
+        listed += kept->load != m_load;
         kept->load = m_load;
         models.append(kept->model);
     }
-    // Filesets no longer listed are forgotten.
-    m_entries.removeIf([this](const QHash<qint64, Entry>::iterator entry) { return entry->load != m_load; });
+    // Filesets no longer listed are forgotten; when every kept one was listed, none is looked at.
+    if (listed != m_entries.size())
+        m_entries.removeIf([this](const QHash<qint64, Entry>::iterator entry) { return entry->load != m_load; });
     return models;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <algorithm>
 #include <type_traits>
@@ -53,6 +54,9 @@ protected:
     template <typename Row> void permuteRows(QList<Row>& rows, const std::vector<qsizetype>& target);
 
 private:
+    // Takes out the rows that left (target -1) and those that moved, leaving the kept rows in their
+    // new order (target[i]: row i's new place).
+    template <typename Row> void removeRowsNotKept(QList<Row>& rows, std::vector<qsizetype> target);
     // Puts the rows in the order of their targets, as a layout change.
     template <typename Row> void reorderRows(QList<Row>& rows, const std::vector<qsizetype>& target);
     void emitChanged(qsizetype first, qsizetype last) { emit dataChanged(index(int(first)), index(int(last))); }
@@ -63,23 +67,40 @@ private:
 template <typename Row, typename KeyOf, typename Same>
 void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyOf, Same same) {
     using Key = std::decay_t<std::invoke_result_t<KeyOf, const Row&>>;
+    // The same keys in the same places, as after a reload that moved no row: every row stays, and
+    // no row's new place is looked up.
+    const bool samePlaces = rows.size() == next.size() &&
+                            std::equal(rows.cbegin(), rows.cend(), next.cbegin(),
+                                       [&keyOf](const Row& a, const Row& b) { return keyOf(a) == keyOf(b); });
     bool unique = true;
-    const auto addPosition = [&unique](QHash<Key, qsizetype>& positions, const Key& key, qsizetype position) {
-        if (positions.contains(key))
-            unique = false;
-        else
-            positions.insert(key, position);
-    };
-    QHash<Key, qsizetype> nextPosition;
-    nextPosition.reserve(next.size());
-    for (qsizetype i = 0; i < next.size() && unique; ++i)
-        addPosition(nextPosition, keyOf(next.at(i)), i);
-    std::vector<qsizetype> target(size_t(rows.size()), -1);
-    QHash<Key, qsizetype> rowPosition;
-    rowPosition.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size() && unique; ++i) {
-        addPosition(rowPosition, keyOf(rows.at(i)), i);
-        target[size_t(i)] = nextPosition.value(keyOf(rows.at(i)), -1);
+    if (samePlaces) {
+        QSet<Key> keys;
+        keys.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size() && unique; ++i) {
+            const qsizetype before = keys.size();
+            keys.insert(keyOf(rows.at(i)));
+            unique = keys.size() != before;
+        }
+    } else {
+        const auto addPosition = [&unique](QHash<Key, qsizetype>& positions, const Key& key, qsizetype position) {
+            if (positions.contains(key))
+                unique = false;
+            else
+                positions.insert(key, position);
+        };
+        QHash<Key, qsizetype> nextPosition;
+        nextPosition.reserve(next.size());
+        for (qsizetype i = 0; i < next.size() && unique; ++i)
+            addPosition(nextPosition, keyOf(next.at(i)), i);
+        std::vector<qsizetype> target(size_t(rows.size()), -1);
+        QHash<Key, qsizetype> rowPosition;
+        rowPosition.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size() && unique; ++i) {
+            addPosition(rowPosition, keyOf(rows.at(i)), i);
+            target[size_t(i)] = nextPosition.value(keyOf(rows.at(i)), -1);
+        }
+        if (unique)
+            removeRowsNotKept(rows, std::move(target));
     }
     if (!unique) {
         beginResetModel();
@@ -87,33 +108,6 @@ void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyO
         endResetModel();
         return;
     }
-
-    // Out go the rows that left and those that moved, last run first.
-    std::vector<bool> stays = detail::longestRisingRun(target);
-    qsizetype moved = 0;
-    for (size_t i = 0; i < stays.size(); ++i)
-        moved += !stays[i] && target[i] >= 0;
-    const bool reorder = moved > kMaxMovedRows;
-    if (reorder) {
-        for (size_t i = 0; i < stays.size(); ++i)
-            stays[i] = target[i] >= 0;
-    }
-    for (qsizetype end = rows.size(); end > 0;) {
-        if (stays[size_t(end - 1)]) {
-            --end;
-            continue;
-        }
-        qsizetype first = end - 1;
-        while (first > 0 && !stays[size_t(first - 1)])
-            --first;
-        beginRemoveRows({}, int(first), int(end - 1));
-        rows.remove(first, end - first);
-        target.erase(target.begin() + first, target.begin() + end);
-        endRemoveRows();
-        end = first;
-    }
-    if (reorder)
-        reorderRows(rows, target);
 
     // The kept rows are now in the new order: fill in the new ones between them, and take over the
     // new values of the kept ones, announcing those that show something else in runs.
@@ -150,6 +144,36 @@ void InPlaceListModel::replaceRows(QList<Row>& rows, QList<Row> next, KeyOf keyO
         p = runEnd;
     }
     endChangedRun();
+}
+
+template <typename Row> void InPlaceListModel::removeRowsNotKept(QList<Row>& rows, std::vector<qsizetype> target) {
+    // Out go the rows that left and those that moved, last run first.
+    std::vector<bool> stays = detail::longestRisingRun(target);
+    qsizetype moved = 0;
+    for (size_t i = 0; i < stays.size(); ++i)
+        moved += !stays[i] && target[i] >= 0;
+    const bool reorder = moved > kMaxMovedRows;
+    if (reorder) {
+        for (size_t i = 0; i < stays.size(); ++i)
+            stays[i] = target[i] >= 0;
+    }
+    for (qsizetype end = rows.size(); end > 0;) {
+        if (stays[size_t(end - 1)]) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && !stays[size_t(first - 1)])
+            --first;
+        beginRemoveRows({}, int(first), int(end - 1));
+        rows.remove(first, end - first);
+        target.erase(target.begin() + first, target.begin() + end);
+        endRemoveRows();
+        end = first;
+    }
+    if (reorder)
+        reorderRows(rows, target);
+
 }
 
 template <typename Row> void InPlaceListModel::permuteRows(QList<Row>& rows, const std::vector<qsizetype>& target) {

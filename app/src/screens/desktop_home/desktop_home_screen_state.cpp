@@ -287,7 +287,7 @@ QCoro::Task<> DesktopHomeScreenState::loadCatalogue(ServerApi& api, CatalogueLoa
         co_return;
     m_loadWaiting = false;
     m_shownCatalogue = api.catalogueVersion();
-    applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter));
+    applyCatalogue(arrangeFilesetCatalogue(std::move(filesets), categories, m_searchAndFilter, &m_listOrder));
     reportFilesetStatuses();
 }
 
@@ -354,8 +354,11 @@ void DesktopHomeScreenState::applyCatalogue(FilesetCatalogue catalogue) {
     m_trayActivity.recount(m_filesetList.filesets());
     m_shownFilesets.setCategories(&*m_categories);
     m_categoryTree.setCategories(&*m_categories);
-    emit typeOptionsChanged();
-    emit filtersChanged();
+    // A filter the load cleared has notified already; a reload that changed nothing emits nothing.
+    if (const std::set<FilesetType>& offered = m_searchAndFilter.typeFilter().availableOptions(); offered != m_offeredTypes) {
+        m_offeredTypes = offered;
+        emit typeOptionsChanged();
+    }
 }
 
 void DesktopHomeScreenState::reportFilesetStatuses() {

@@ -26,6 +26,7 @@
 #include <QQmlEngine>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace kiosk {
 
@@ -225,6 +226,9 @@ private:
     FilesetFilterProxyModel m_shownFilesets{m_searchAndFilter};
     CategoryTreeModel m_categoryTree{m_searchAndFilter};
     std::optional<FilesetCategories> m_categories;
+    FilesetListOrder m_listOrder; // of the last whole load
+    // The types typeOptions offers: a reload that finds the same ones leaves the menu alone.
+    std::set<FilesetType> m_offeredTypes;
     // The session's catalogue version that the list shows; none while it shows none or failed.
     std::optional<quint64> m_shownCatalogue;
     bool m_isLoading = false;
