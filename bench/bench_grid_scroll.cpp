@@ -6,10 +6,10 @@
 // loop runs untimed, as it does between a display's vsyncs. That time between frames is where Qt
 // builds the items a view keeps ready beyond its edges (its cache buffer, made by asynchronous
 // incubation), so steps made back to back would charge the frames with work a display keeps out of
-// them. The counters give the median, the 95th percentile and the worst frame in milliseconds, the
-// cards (delegates) made inside the timed frames and between them, so that work moved out of the
-// frames can be told from work not done, and the steps that began late because the work between
-// frames ran past the tick.
+// them. The counters give the median, the 95th percentile and the worst frame in milliseconds (and
+// the worst frame's UI-thread part), the cards (delegates) made inside the timed frames and between
+// them, so that work moved out of the frames can be told from work not done, and the steps that
+// began late because the work between frames ran past the tick.
 // The pointer rests over the grid (the display's centre), as it does while the wheel scrolls: a step
 // that brings another card under it is followed by a frame of its own for the new hover (Qt hands
 // hover to what moved under the pointer at the next frame). That frame is let through, untimed,
@@ -27,6 +27,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
@@ -85,7 +86,10 @@ void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) 
     qreal contentY = 0;
     QElapsedTimer display;
     display.start();
-    qint64 tickNs = 0;
+    // The first tick a period after the display starts, as every later one follows a period of its
+    // own: the set-up's last frame leaves work for the event loop (2 ms of it on the UI thread after
+    // the kiosk's catalogue has been shown), which a step made at once would charge to its frame.
+    qint64 tickNs = kFramePeriodNs;
     for (auto _ : state) {
         runEventLoopUntil(QDeadlineTimer(std::chrono::nanoseconds(tickNs - display.nsecsElapsed())));
         if (display.nsecsElapsed() - tickNs > kLateNs)
@@ -113,6 +117,10 @@ void scroll(benchmark::State& state, QQuickItem& flickable, FrameTimer& frames) 
         while (tickNs < display.nsecsElapsed())
             tickNs += kFramePeriodNs;
     }
+    // The worst frame's own UI-thread part: whether it was the change and its bindings that cost, or
+    // the rendering and presenting after them.
+    if (!times.empty())
+        state.counters["worst_ui_ms"] = uiThread[std::ranges::max_element(times) - times.begin()];
     reportFrameTimes(state, std::move(times));
     reportUiThreadTimes(state, std::move(uiThread));
     state.counters["cards_in_frames"] = madeInFrames;
