@@ -103,8 +103,8 @@ void BM_DecodeResentState(benchmark::State& state, Catalogue catalogue) {
 }
 
 // The plain parse of the same bytes: simdjson's DOM parser with the kernel it picks at run time for
-// the machine, reading the payload in place with a parser kept across iterations. The decode's
-// On-Demand walk indexes with that same kernel (its parser takes the active implementation too).
+// the machine, reading the payload in place with a parser kept across iterations. The decode's own
+// walk indexes with that same kernel (it takes the active implementation's first stage too).
 void BM_ParseJsonOnly(benchmark::State& state, Catalogue catalogue) {
     const QByteArray& text = controllerStateMessage(catalogue);
     simdjson::dom::parser parser;
