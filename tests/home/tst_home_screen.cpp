@@ -109,6 +109,11 @@ struct ModelTesters {
     QAbstractItemModelTester tree;
 };
 
+QString countText(UiFixture& ui) {
+    QQuickItem* count = ui.find(QStringLiteral("itemsCount"));
+    return count ? count->property("text").toString() : QString();
+}
+
 // A server answering with a catalogue and the whole frame on an offscreen window.
 struct HomeUi {
     explicit HomeUi(const QString& catalogue) : ui(api) { api.loadCatalogue(catalogue); }
@@ -119,6 +124,16 @@ struct HomeUi {
         if (DesktopHomeScreenState* state = homeState(ui))
             testers.emplace(*state);
         return root;
+    }
+
+    // Loads the app and waits until it counts this many filesets: its grid, or none when it did not.
+    QQuickItem* loadCounted(int filesets, int timeoutMs) {
+        const QString counted = QString::number(filesets);
+        if (!loadApp() || !QTest::qWaitFor([&] { return countText(ui) == counted; }, timeoutMs)) {
+            qWarning("counted %s of %d filesets", qPrintable(countText(ui)), filesets);
+            return nullptr;
+        }
+        return ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
     }
 
     FakeServerApi api;
@@ -133,11 +148,6 @@ Navigator& navigatorOf(UiFixture& ui) {
 void typeText(UiFixture& ui, const QString& text) {
     for (QChar c : text)
         QTest::keyClick(ui.window(), c.toLatin1());
-}
-
-QString countText(UiFixture& ui) {
-    QQuickItem* count = ui.find(QStringLiteral("itemsCount"));
-    return count ? count->property("text").toString() : QString();
 }
 
 // The grid's shown card of the fileset with this title, if there is one.
@@ -228,22 +238,6 @@ QString generatedCatalogue(int filesets) {
     return file;
 }
 
-// The home screen against a catalogue of this many filesets made by orbid-sim.
-struct GeneratedHomeUi : HomeUi {
-    explicit GeneratedHomeUi(int filesets) : HomeUi(generatedCatalogue(filesets)), filesets(filesets) {}
-
-    // Loads the app and waits until it counts the whole catalogue: its grid, or none when it did not.
-    QQuickItem* loadWhole(int timeoutMs) {
-        const QString whole = QString::number(filesets);
-        if (!loadApp() || !QTest::qWaitFor([&] { return countText(ui) == whole; }, timeoutMs)) {
-            qWarning("counted %s of %d filesets", qPrintable(countText(ui)), filesets);
-            return nullptr;
-        }
-        return ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
-    }
-
-    const int filesets;
-};
 
 ControllerState daemonState(bool enrolled, bool missing) {
     ControllerState state;
@@ -472,8 +466,8 @@ void TestHomeScreen::screenEndsQuietlyWhileItsLoadWaits() {
 }
 
 void TestHomeScreen::daemonReportsKeepTheUserPlace() {
-    GeneratedHomeUi home(1000);
-    QVERIFY(home.loadWhole(20000));
+    HomeUi home(generatedCatalogue(1000));
+    QVERIFY(home.loadCounted(1000, 20000));
     DesktopHomeScreenState* state = homeState(home.ui);
     QAbstractItemModel* shown = state->filesetsModel();
 
@@ -533,9 +527,8 @@ void TestHomeScreen::daemonReportsKeepTheUserPlace() {
 // else moves: every model of the page is checked by a tester.
 void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     auto* shown = qobject_cast<QAbstractProxyModel*>(state->filesetsModel());
     QVERIFY(shown);
     QAbstractItemModel* list = shown->sourceModel();
@@ -600,9 +593,8 @@ void TestHomeScreen::reportAddingAndRemovingFilesetsMovesOnlyThoseRows() {
 // the views and the bindings of the page have nothing to redo.
 void TestHomeScreen::reloadOfAnUnchangedCatalogueEmitsNothing() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     // A category open, so the tree has more than its top rows to compare.
     CategoryTreeModel* tree = state->categoriesModel();
     const int topRows = tree->rowCount();
@@ -681,8 +673,7 @@ void changeFileset(ControllerState& state, qint64 id, const std::function<void(K
 // finishes is announced, once.
 void TestHomeScreen::reportOfEveryStatusAnnouncesTheFinishedRequest() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(home.loadCounted(6, 10000));
     SnackBarMessenger& messenger = SnackBarMessenger::of(home.ui.find(QStringLiteral("homeBody")));
     messenger.setDuration(SnackBarType::success, std::chrono::milliseconds(60000));
     QSignalSpy bars(&messenger, &SnackBarMessenger::currentChanged);
@@ -834,8 +825,7 @@ void TestHomeScreen::bannerFollowsTheConnection() {
 
 void TestHomeScreen::lockedDeviceEmptiesThePageBehindItsDialog() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(home.loadCounted(6, 10000));
     Navigator& navigator = navigatorOf(home.ui);
 
     home.api.changeControllerState([](ControllerState& state) { state.lockedStatus = true; });
@@ -859,8 +849,7 @@ void TestHomeScreen::lockedDeviceEmptiesThePageBehindItsDialog() {
 
 void TestHomeScreen::missingDeviceDialogLeavesThePage() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(home.loadCounted(6, 10000));
     Navigator& navigator = navigatorOf(home.ui);
 
     home.api.changeControllerState([](ControllerState& state) { state.trackingState = TrackingState::missing; });
@@ -874,9 +863,8 @@ void TestHomeScreen::missingDeviceDialogLeavesThePage() {
 
 void TestHomeScreen::categoryTreeIsSortedAndExpands() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
 
     // "Unused" holds no fileset; names sort without regard to case.
     QCOMPARE(treeNames(*state), (QStringList{"All Categories", "Development", "Productivity"}));
@@ -897,9 +885,8 @@ void TestHomeScreen::categoryTreeIsSortedAndExpands() {
 
 void TestHomeScreen::categorySelectionFiltersTheGrid() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     CategoryTreeModel* tree = state->categoriesModel();
     const auto selected = [tree](int row) { return tree->data(tree->index(row), CategoryTreeModel::SelectedRole).toBool(); };
     QVERIFY(selected(0));
@@ -928,9 +915,8 @@ void TestHomeScreen::categorySelectionFiltersTheGrid() {
 
 void TestHomeScreen::searchWaitsForTheLastKeystroke() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     int searchChanges = 0;
     connect(&state->searchAndFilter().searchFilter(), &SubscribersUtils::changed, this,
             [&searchChanges] { ++searchChanges; });
@@ -972,9 +958,8 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch_data() {
 void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
     QFETCH(bool, filesetAdded);
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     QVERIFY(home.ui.click(QStringLiteral("searchField")));
     typeText(home.ui, QStringLiteral("C++"));
 
@@ -1006,9 +991,8 @@ void TestHomeScreen::daemonReportKeepsTheTypedSearch() {
 
 void TestHomeScreen::typeAndStatusFilters() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
 
     // The type control offers the types of the list, in name order.
     QStringList labels;
@@ -1040,8 +1024,7 @@ void TestHomeScreen::typeAndStatusFilters() {
 
 void TestHomeScreen::returningFromAPageReloads() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(home.loadCounted(6, 10000));
     Navigator& navigator = navigatorOf(home.ui);
 
     QVERIFY(home.ui.click(QStringLiteral("Development-open")));
@@ -1107,8 +1090,8 @@ void TestHomeScreen::vppCheckAtStart() {
 }
 
 void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
-    GeneratedHomeUi home(10000);
-    QQuickItem* grid = home.loadWhole(60000);
+    HomeUi home(generatedCatalogue(10000));
+    QQuickItem* grid = home.loadCounted(10000, 60000);
     QVERIFY(grid);
     QTRY_VERIFY(grid->property("count").toInt() == 10000);
     const auto delegates = [grid] {
@@ -1160,8 +1143,8 @@ void TestHomeScreen::largeCatalogueCreatesOnlyVisibleItems() {
 // after a forced collection. The first round fills what is kept once (the reuse pool, texts);
 // the next two must end with as many live objects, give or take a few.
 void TestHomeScreen::scrollingKeepsNoObjectPerRowPassed() {
-    GeneratedHomeUi home(2000);
-    QQuickItem* grid = home.loadWhole(30000);
+    HomeUi home(generatedCatalogue(2000));
+    QQuickItem* grid = home.loadCounted(2000, 30000);
     QVERIFY(grid);
     QTRY_VERIFY(grid->property("count").toInt() == 2000);
     QQuickTest::qWaitForPolish(home.ui.window());
@@ -1217,8 +1200,8 @@ QList<QQuickItem*> newCards(const QQuickItem& grid) {
 // then, and the row behind it is made afterwards, while the event loop runs between frames (made
 // in the step, a row of cards would cost that frame).
 void TestHomeScreen::rowsAreMadeAheadBetweenFrames() {
-    GeneratedHomeUi home(2000);
-    QQuickItem* grid = home.loadWhole(30000);
+    HomeUi home(generatedCatalogue(2000));
+    QQuickItem* grid = home.loadCounted(2000, 30000);
     QVERIFY(grid);
     QQuickTest::qWaitForPolish(home.ui.window());
     const qreal cellHeight = grid->property("cellHeight").toReal();
@@ -1259,8 +1242,8 @@ void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView_data() {
 void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView() {
     QFETCH(QList<int>, keys);
     QFETCH(int, rows);
-    GeneratedHomeUi home(2000);
-    QQuickItem* grid = home.loadWhole(30000);
+    HomeUi home(generatedCatalogue(2000));
+    QQuickItem* grid = home.loadCounted(2000, 30000);
     QVERIFY(grid);
     QQuickTest::qWaitForPolish(home.ui.window());
     grid->setProperty("currentIndex", 0);
@@ -1285,9 +1268,8 @@ void TestHomeScreen::arrowKeysScrollTheCurrentCardIntoView() {
 // take it for a shown card).
 void TestHomeScreen::narrowedGridKeepsNoItemOutsideItsRows() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
+    QVERIFY(home.loadCounted(6, 10000));
     DesktopHomeScreenState* state = homeState(home.ui);
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
     auto* grid = home.ui.find<QQuickItem>(QStringLiteral("filesetGrid"));
     QVERIFY(grid);
     const QQuickItem* content = grid->property("contentItem").value<QQuickItem*>();
@@ -1400,8 +1382,7 @@ void TestHomeScreen::webIconIsFadedInOverThePlaceholder() {
 // is over it.
 void TestHomeScreen::hoveredCardIsTinted() {
     HomeUi home(fixture("home.json"));
-    QVERIFY(home.loadApp());
-    QTRY_COMPARE_WITH_TIMEOUT(countText(home.ui), QStringLiteral("6"), 10000);
+    QVERIFY(home.loadCounted(6, 10000));
     QQuickItem* word = nullptr;
     QQuickItem* code = nullptr;
     QTRY_VERIFY((word = home.ui.find(QStringLiteral("fileset-3001"))) != nullptr);
