@@ -12,6 +12,7 @@
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <string>
 
 namespace kiosk::bench {
 
@@ -89,22 +90,28 @@ AppWindow::AppWindow(Catalogue catalogue) {
         m_error = "the window draws no frames";
 }
 
+namespace {
+// Sorts the times and reports <prefix>median_ms and <prefix>p95_ms; the median.
+double reportMedianAndP95(benchmark::State& state, std::vector<double>& times, const std::string& prefix) {
+    std::ranges::sort(times);
+    const double median = times[times.size() / 2];
+    state.counters[prefix + "median_ms"] = median;
+    state.counters[prefix + "p95_ms"] = times[times.size() * 95 / 100];
+    return median;
+}
+} // namespace
+
 void reportFrameTimes(benchmark::State& state, std::vector<double> frames) {
     if (frames.empty())
         return;
-    std::ranges::sort(frames);
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
+    const double median = reportMedianAndP95(state, frames, "");
     state.counters["worst_ms"] = frames.back();
-    state.counters["worst_to_median"] = frames.back() / frames[frames.size() / 2];
+    state.counters["worst_to_median"] = frames.back() / median;
 }
 
 void reportUiThreadTimes(benchmark::State& state, std::vector<double> parts) {
-    if (parts.empty())
-        return;
-    std::ranges::sort(parts);
-    state.counters["ui_median_ms"] = parts[parts.size() / 2];
-    state.counters["ui_p95_ms"] = parts[parts.size() * 95 / 100];
+    if (!parts.empty())
+        reportMedianAndP95(state, parts, "ui_");
 }
 
 } // namespace kiosk::bench
